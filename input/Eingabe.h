@@ -33,7 +33,7 @@ namespace zelo::input {
 struct EingabeUmgebung {
   pages::Objekte& objekte;
   pages::Seitensteuerung& seiten;
-  pages::Aktionen& aktionen;
+  pages::Aktionen aktionen;
   platform::Engine& engine;
   platform::Clock& uhr;
   platform::DialogHost& dialoge;
