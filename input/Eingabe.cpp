@@ -357,11 +357,11 @@ bool Eingabe::MausUpObj(int button, int shift, int x, int y) {
 
 // ---- Element actions -------------------------------------------------------------------------
 
-void Eingabe::OKlick(int n, int button, int shift, int x, int y) {
+bool Eingabe::OKlick(int n, int button, int shift, int x, int y) {
   Aktionen& a = u_.aktionen;
   Seitensteuerung& s = u_.seiten;
   Objekte& o = u_.objekte;
-  if (!Objekte::Gueltig(n)) return;
+  if (!Objekte::Gueltig(n)) return false;
   if (n != 0) {
     a.programm.NormalZeiger();
     if (n != 23) a.arrangement.RadiererEnde();  // the eraser button itself sees the mode as it was
@@ -492,7 +492,10 @@ void Eingabe::OKlick(int n, int button, int shift, int x, int y) {
     a.effekte.EffektSpeichern();
   } else if (Zwischen(n, 662, 669) || Zwischen(n, 671, 686)) {
     a.werkzeuge.GeneratorAktion(n);
+  } else {
+    return false;
   }
+  return true;
 }
 
 bool Eingabe::Abwurfsample(int& sample) {
