@@ -114,7 +114,8 @@ class Aktionen {
   virtual bool SampleKlick(int button, int shift, int x, int y) { return false; }
   virtual bool KontextKlick(int button, int shift, int x, int y) { return false; }
   virtual bool TaktKlick(int button, int shift, int x, int y) { return false; }
-  virtual int DrumTextKlick(int button, int shift, int x, int y) { return -1; }
+  /// The drum text hook; its 0 (no drum text here) lets the press go on to the tracks.
+  virtual int DrumTextKlick(int button, int shift, int x, int y) { return 0; }
   virtual void ArrangementKlick(int button, int shift, int x, int y) {}
   virtual void ArrangementBewegen(int button, int shift, int x, int y) {}
   virtual void ArrangementLoslassen(int button, int shift, int x, int y) {}
