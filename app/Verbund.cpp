@@ -299,10 +299,10 @@ int16_t Verbund::FaderBewegt(int16_t handle) {
   const int32_t wert = std::clamp<int32_t>(fx_->ReglerGetWert(handle), 0, 32767);
   app_->Objekte()[element].Wert = wert;
   if (element == library::kScrollElement && gruppen_) gruppen_->ScrollReglerBewegt(wert);
-  // The horizontal fader stands right at bar 0 and left at the last first bar.
+  // The horizontal fader stands left at bar 0 and right at the last first bar.
   if (element == 77 && ansicht_)
     ansicht_->HScrollUebernehmen(
-        static_cast<int32_t>(std::lround((32767 - wert) * double(arrangement::kLetzterErsterTakt) / 32767)));
+        static_cast<int32_t>(std::lround(wert * double(arrangement::kLetzterErsterTakt) / 32767)));
   return arrangement::kWahr;
 }
 
