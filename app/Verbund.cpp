@@ -197,9 +197,10 @@ class Verbund::Arrangementteil final : public pages::Arrangementbedienung {
   bool KontextKlick(int b, int s, int x, int y) override { return Av() && Av()->KontextKlick(b, s, x, y); }
   bool TaktKlick(int b, int s, int x, int y) override { return Av() && Av()->TaktKlick(b, s, x, y); }
   int DrumTextKlick(int, int, int, int) override {
-    // The drum pads' text fields answer once the drum machine joins; elsewhere nothing is hit.
+    // The drum pads' text fields answer once the drum machine joins; elsewhere nothing is hit,
+    // and the press goes on to the tracks.
     if (verbund_.seiten_->SeiteAktiv(pages::Drumpads)) verbund_.offene_.Melden("DrumTextKlick");
-    return -1;
+    return 0;
   }
   void ArrangementKlick(int b, int s, int x, int y) override {
     if (Av()) Av()->SpurMausDown(b, s, x, y, verbund_.seiten_->SeiteAktiv(pages::Matrix));

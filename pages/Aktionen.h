@@ -129,6 +129,7 @@ class Arrangementbedienung {
   virtual bool SampleKlick(int button, int shift, int x, int y) = 0;
   virtual bool KontextKlick(int button, int shift, int x, int y) = 0;
   virtual bool TaktKlick(int button, int shift, int x, int y) = 0;
+  /// The drum text hook; its 0 (no drum text here) lets the press go on to the tracks.
   virtual int DrumTextKlick(int button, int shift, int x, int y) = 0;
   virtual void ArrangementKlick(int button, int shift, int x, int y) = 0;
   virtual void ArrangementBewegen(int button, int shift, int x, int y) = 0;

@@ -24,6 +24,7 @@ class Protokoll : public test::Bedienprotokoll {
  public:
   std::vector<std::string> log;
   bool spielt = false, generatorAufnahme = false, listenAuswahl = false, zugbild = false;
+  bool taktTreffer = true;  // the press hit a ruler cell
   int bereich = 0;
   int bx = 0, by = 0;
 
@@ -45,9 +46,11 @@ class Protokoll : public test::Bedienprotokoll {
   void LinealKlick(int s) override { L("LinealKlick " + std::to_string(s)); }
   bool TaktKlick(int, int, int, int) override {
     L("TaktKlick");
-    return true;
+    return taktTreffer;
   }
-  void ArrangementKlick(int, int, int, int) override { L("ArrangementKlick"); }
+  void ArrangementKlick(int, int, int x, int y) override { L("ArrangementKlick " + Punkt(x, y)); }
+  void ArrangementBewegen(int, int, int x, int y) override { L("ArrangementBewegen " + Punkt(x, y)); }
+  void ArrangementLoslassen(int, int, int x, int y) override { L("ArrangementLoslassen " + Punkt(x, y)); }
   void SampleLoeschen() override { L("SampleLoeschen"); }
   void MarkierteLoeschen() override { L("MarkierteLoeschen"); }
   void StretchLaden(int s) override { L("StretchLaden " + std::to_string(s)); }
@@ -62,6 +65,7 @@ class Protokoll : public test::Bedienprotokoll {
 
  private:
   void L(std::string s) { log.push_back(std::move(s)); }
+  static std::string Punkt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 };
 
 class Dispatch : public testing::Test {
@@ -170,7 +174,18 @@ TEST_F(Dispatch, OverlappingSpecialsAllReceiveTheClickAndTheButtonUnderThemIsPre
 
 TEST_F(Dispatch, TheRulerSelectsTheBarAndStillReachesTheArrangement) {
   e.Form_MouseDown(1, 0, 10 + 3 * 20 + 5, 55);
-  EXPECT_THAT(p.log, ElementsAre("LinealKlick 4", "TaktKlick", "ArrangementKlick"));
+  EXPECT_THAT(p.log, ElementsAre("LinealKlick 4", "TaktKlick", "ArrangementKlick 75,55"));
+}
+
+TEST_F(Dispatch, APressOnTheTracksWhereNoElementLiesReachesTheArrangementInLayoutPixels) {
+  // The layout sits centred in a larger window: the arrangement sees layout positions.
+  w.layout.VersatzX = 20, w.layout.VersatzY = 30;
+  p.taktTreffer = false;
+  e.Form_MouseDown(1, 0, 320, 180);
+  e.Form_MouseMove(1, 0, 340, 190);
+  e.Form_MouseUp(1, 0, 340, 190);
+  EXPECT_THAT(p.log, ElementsAre("TaktKlick", "ArrangementKlick 300,150", "ArrangementBewegen 320,160",
+                                 "ArrangementLoslassen 320,160"));
 }
 
 TEST_F(Dispatch, PageButtonsChangeThePageSet) {
@@ -191,7 +206,9 @@ TEST_F(Dispatch, RecordingTrackSelectorsAreARadioGroup) {
   Klick(10 + 16 * 12 + 1, 105);
   EXPECT_EQ(o[81].Wert, 0);
   EXPECT_EQ(o[95].Wert, 1);
-  EXPECT_THAT(p.log, ElementsAre("AufnahmeSpur 2", "AufnahmeSpur 16"));
+  // Their releases are not an element's: they go on to the arrangement.
+  EXPECT_THAT(p.log, ElementsAre("AufnahmeSpur 2", "ArrangementLoslassen 35,105", "AufnahmeSpur 16",
+                                 "ArrangementLoslassen 203,105"));
 }
 
 TEST_F(Dispatch, DropsOnToolButtonsRefuseTheProtectedRange) {

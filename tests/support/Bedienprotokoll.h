@@ -94,7 +94,7 @@ class Bedienprotokoll : public pages::Programmbedienung,
   bool SampleKlick(int, int, int, int) override { return false; }
   bool KontextKlick(int, int, int, int) override { return false; }
   bool TaktKlick(int, int, int, int) override { return false; }
-  int DrumTextKlick(int, int, int, int) override { return -1; }
+  int DrumTextKlick(int, int, int, int) override { return 0; }
   void ArrangementKlick(int, int, int, int) override {}
   void ArrangementBewegen(int, int, int, int) override {}
   void ArrangementLoslassen(int, int, int, int) override {}
