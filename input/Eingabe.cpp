@@ -525,6 +525,8 @@ bool Eingabe::OUpKlick(int n, int button, int shift, int x, int y) {
     Abwurfziel = n;
   }
   const bool zug = a.ZugbildSichtbar();
+  // A drop on a tool button ends the drag: its picture must not stay over the page it opens.
+  if (zug && (n == 9 || n == 11 || n == 13 || n == 15)) a.ZugbildVerbergen();
   int sample = 0;
   switch (n) {
     case 15:
