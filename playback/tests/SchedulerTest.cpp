@@ -178,6 +178,31 @@ TEST_F(SchedulerTest, TheSongStopsWhenTheEngineTimePassesItsEnd) {
   EXPECT_EQ(engine.plays.size(), 2u);
 }
 
+TEST_F(SchedulerTest, AtTheSongEndTheMarkerStandsOnTheEndAndTheNextStartPlaysFromTheBeginning) {
+  struct Fall {
+    int32_t start;       // tick of a one-bar sample after a two-bar one at tick 0
+    int32_t endeTakt;    // the bar where the song ends
+  } faelle[] = {{128, 2}, {256, 3}, {192, 3}};  // the last one ends in the middle of bar 3
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.start);
+    spuren[0].Anzahl = spuren[1].Anzahl = 0;
+    spuren.SampleSetzen(0, 0, 1);
+    spuren.SampleSetzen(1, f.start, 2);
+    engine.zeitMs = 0;
+    wg.AktTakt = 0;
+    wg.PlayInit("Normal");
+    SpielenBis(MsFuer((f.start + 128) * 2362.5) + 40);
+    ASSERT_EQ(wg.MixLaeuft, 0);
+    ASSERT_TRUE(wg.EndeErreicht);
+    EXPECT_EQ(wg.AktTakt, f.endeTakt);
+    engine.zeitMs = 0;
+    wg.PlayInit("Normal");
+    EXPECT_EQ(wg.AktTakt, 0);
+    EXPECT_EQ(wg.StartVersatz, 0.0);
+    wg.AllStop("Normal");
+  }
+}
+
 TEST_F(SchedulerTest, WithLoopModeTheWholeSongStartsAgain) {
   spuren.SampleSetzen(0, 0, 1);
   wg.LoopModus = kWahr;
