@@ -1,5 +1,7 @@
 # Shared build rules of every Zelo subsystem.
 
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
 add_library(zelo_warnings INTERFACE)
 target_compile_options(zelo_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
 # g++ 12 reports false overlaps inside std::string's own operator+ at -O2 (a known compiler fault).
