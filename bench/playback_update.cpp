@@ -29,7 +29,7 @@ struct Song {
   int32_t zeitMs = 0;
   platform::ManualClock uhr;
   playback::Transportumgebung umgebung;
-  playback::Kanaltabellen kanaele;
+  mixer::Kanaltabellen kanaele;
   library::Katalog katalog;
   arrangement::Spuren spuren;
   playback::Wiedergabe wg;

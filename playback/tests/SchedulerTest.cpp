@@ -86,7 +86,7 @@ class SchedulerTest : public ::testing::Test {
   int32_t stopFlags = 0;  ///< AStop's answer
   platform::ManualClock uhr;
   TestUmgebung umgebung;
-  Kanaltabellen kanaele;
+  mixer::Kanaltabellen kanaele;
   library::Katalog katalog;
   arrangement::Spuren spuren;
   Wiedergabe wg;
