@@ -8,6 +8,7 @@
 #include "app/Anbindungen.h"
 #include "app/Anwendung.h"
 #include "arrangement/Ansicht.h"
+#include "arrangement/Ansichtsteuerung.h"
 #include "dialogs/ImGuiKleindialoge.h"
 #include "dialogs/Menuefenster.h"
 #include "input/Eingabe.h"
@@ -157,106 +158,6 @@ class Verbund::Bibliotheksteil final : public pages::Bibliotheksbedienung {
   Verbund& verbund_;
 };
 
-/// The arrangement view. It is made when the main page is first set up with the engine running;
-/// until then there are no tracks on screen to act on.
-class Verbund::Arrangementteil final : public pages::Arrangementbedienung {
- public:
-  explicit Arrangementteil(Verbund& verbund) : verbund_(verbund) {}
-
-  bool AnsichtGesperrt() override { return false; }
-  bool ZugLoslassenGesperrt() override { return false; }
-  bool ZugRechteckSichtbar() override { return Av() && Av()->ZugRechteckSichtbar(); }
-  bool ZugbildSichtbar() override { return Av() && Av()->ZugbildSichtbar(); }
-  void ZugbildPosition(int& x, int& y) override {
-    if (!Av()) return;
-    platform::Rect r = Av()->Zugbild();
-    x = r.x, y = r.y;
-  }
-  void ZugbildVerbergen() override {
-    if (Av()) Av()->ZugBeenden();
-  }
-  void ZugbildBewegen(int x, int y) override {
-    if (Av()) Av()->ZugbildBewegen(x, y);
-  }
-  void LoeschzielMarkieren(bool gesetzt) override {
-    if (Av()) Av()->LoeschzielSetzen(gesetzt);
-  }
-  bool Radierer() override { return Av() && Av()->Radierer(); }
-  void RadiererEnde() override {
-    if (Av()) Av()->RadiererEnde();
-  }
-  void RadiererUmschalten() override {
-    if (Av()) Av()->RadiererUmschalten();
-  }
-  void ArrangementEinrichten(int element) override { verbund_.ArrangementEinrichten(element); }
-  void MatrixStreifenEinrichten(int) override { verbund_.offene_.Melden("MatrixStreifenEinrichten"); }
-  void SpurenZeichnen() override {
-    if (Av()) Av()->ZSpuren();
-  }
-  void Taktlineal() override { verbund_.Taktlineal(); }
-  bool SampleKlick(int b, int s, int x, int y) override { return Av() && Av()->SampleKlick(b, s, x, y); }
-  bool KontextKlick(int b, int s, int x, int y) override { return Av() && Av()->KontextKlick(b, s, x, y); }
-  bool TaktKlick(int b, int s, int x, int y) override { return Av() && Av()->TaktKlick(b, s, x, y); }
-  int DrumTextKlick(int, int, int, int) override {
-    // The drum pads' text fields answer once the drum machine joins; elsewhere nothing is hit,
-    // and the press goes on to the tracks.
-    if (verbund_.seiten_->SeiteAktiv(pages::Drumpads)) verbund_.offene_.Melden("DrumTextKlick");
-    return 0;
-  }
-  void ArrangementKlick(int b, int s, int x, int y) override {
-    if (Av()) Av()->SpurMausDown(b, s, x, y, verbund_.seiten_->SeiteAktiv(pages::Matrix));
-  }
-  void ArrangementBewegen(int b, int s, int x, int y) override {
-    if (Av()) Av()->SpurMausMove(b, s, x, y);
-  }
-  void ArrangementLoslassen(int b, int s, int x, int y) override {
-    if (Av()) Av()->SpurMausUp(b, s, x, y);
-  }
-  void SampleAbwurf(int, int, int shift) override {
-    if (Av()) Av()->ListenAbwurf(shift);
-  }
-  void EditorWerteUebernehmen(bool) override { verbund_.offene_.Melden("EditorWerteUebernehmen"); }
-  void Scrollen(int richtung) override {
-    if (Av()) Av()->Scrollen(richtung);
-  }
-  void ScrollWiederholungZuruecksetzen() override {
-    if (Av()) Av()->ScrollWiederholungZuruecksetzen();
-  }
-  void Blaettern(int takte) override {
-    if (Av()) Av()->Blaettern(takte);
-  }
-  void AufSpielpositionScrollen() override {
-    if (Av()) Av()->AufSpielpositionScrollen(verbund_.wg_->SpielTakt);
-  }
-  int Linealspalte() override { return Av() ? Av()->Linealspalte() : 0; }
-  void LinealspalteLoeschen() override {
-    if (Av()) Av()->LinealspalteLoeschen();
-  }
-  int ErsterSichtbarerTakt() override { return verbund_.wg_->ErsterTakt; }
-  void MarkierteLoeschen() override {
-    if (Av()) Av()->MarkierteLoeschen();
-  }
-  void Ausschneiden(const std::string& datei) override {
-    if (Av()) Av()->Ausschneiden(datei);
-  }
-  void Kopieren(const std::string& datei) override {
-    if (Av()) Av()->Kopieren(datei);
-  }
-  void Einfuegen(const std::string& datei) override {
-    if (Av()) Av()->Einfuegen(datei);
-  }
-  void AllesMarkieren() override {
-    if (Av()) Av()->AllesMarkieren();
-  }
-  void NichtsMarkieren() override {
-    if (Av()) Av()->NichtsMarkieren();
-  }
-
- private:
-  arrangement::Ansicht* Av() { return verbund_.ansicht_.get(); }
-  Verbund& verbund_;
-};
-
 /// The rooms not built yet: the effects unit, the sound tools, and the disk's mix files, undo,
 /// import and export. Each command is reported by name; questions answer "nothing there".
 class Verbund::OffeneTeile final : public pages::Effektbedienung,
@@ -362,7 +263,10 @@ void Verbund::Verbinden(Anwendung& anwendung) {
   programmteil_ = std::make_unique<Programmteil>(a, *this);
   widgetteil_ = std::make_unique<Widgetteil>(a, *this);
   bibliotheksteil_ = std::make_unique<Bibliotheksteil>(*this);
-  arrangementteil_ = std::make_unique<Arrangementteil>(*this);
+  ansichtsteuerung_ = std::make_unique<arrangement::Ansichtsteuerung>(arrangement::Ansichtsteile{
+      [this] { return ansicht_.get(); }, [this] { return seiten_ && seiten_->SeiteAktiv(pages::Matrix); },
+      [this] { return wg_->SpielTakt; }, [this] { return wg_->ErsterTakt; },
+      [this](int element) { ArrangementEinrichten(element); }, offene_});
   offeneTeile_ = std::make_unique<OffeneTeile>(*this);
   mischpultziele_ = std::make_unique<Mischpultziele>(*this);
   mischpult_ = std::make_unique<mixer::Mischpult>(
@@ -374,7 +278,7 @@ void Verbund::Verbinden(Anwendung& anwendung) {
       *wg_, spuren_, a.Objekte(), [this] { return seiten_.get(); }, [this] { return ansicht_.get(); },
       [this] { return gruppen_.get(); }, [this] { return sampi_.get(); }});
   aktionen_ = std::make_unique<pages::Aktionen>(pages::Aktionen{
-      *programmteil_, *widgetteil_, *programmteil_, *bibliotheksteil_, *arrangementteil_, *transportsteuerung_,
+      *programmteil_, *widgetteil_, *programmteil_, *bibliotheksteil_, *ansichtsteuerung_, *transportsteuerung_,
       *mischpult_, *offeneTeile_, *offeneTeile_, *offeneTeile_});
   pages::SeitenUmgebung su{a.Objekte(),     seitendaten_, a.Ordner(), a.Layout(), a.Masse(),
                            a.Texte(),       a.Fonttabelle(), a.Engine(), a.Gfx(),  a.Fonts(),

@@ -21,7 +21,8 @@ struct SDL_Surface;
 
 namespace zelo::arrangement {
 class Ansicht;
-}
+class Ansichtsteuerung;
+}  // namespace zelo::arrangement
 namespace zelo::input {
 class Eingabe;
 }
@@ -154,7 +155,6 @@ class Verbund final : public Subsysteme {
   class Programmteil;
   class Widgetteil;
   class Bibliotheksteil;
-  class Arrangementteil;
   class OffeneTeile;
   class Mischpultziele;
   friend class Ansichtseite;
@@ -167,7 +167,7 @@ class Verbund final : public Subsysteme {
   std::unique_ptr<Programmteil> programmteil_;
   std::unique_ptr<Widgetteil> widgetteil_;
   std::unique_ptr<Bibliotheksteil> bibliotheksteil_;
-  std::unique_ptr<Arrangementteil> arrangementteil_;
+  std::unique_ptr<arrangement::Ansichtsteuerung> ansichtsteuerung_;
   std::unique_ptr<OffeneTeile> offeneTeile_;
   std::unique_ptr<Mischpultziele> mischpultziele_;
   std::unique_ptr<mixer::Mischpult> mischpult_;
