@@ -35,7 +35,7 @@ struct Song {
   StilleEngine engine;
   platform::ManualClock uhr;
   playback::Transportumgebung umgebung;
-  playback::Kanaltabellen kanaele;
+  mixer::Kanaltabellen kanaele;
   library::Katalog katalog;
   arrangement::Spuren spuren;
   playback::Wiedergabe wg;

@@ -1,5 +1,6 @@
 // Pointer and key dispatch: the hit test's edges, how each button kind presses, toggles and
 // fades, hover lighting, release and drop actions, and the key tables.
+#include "tests/support/Bedienprotokoll.h"
 #include "input/Eingabe.h"
 
 #include <SDL.h>
@@ -19,7 +20,7 @@ using testing::ElementsAre;
 using testing::Not;
 
 /// Records what the dispatch asked of the other subsystems.
-class Protokoll : public Aktionen {
+class Protokoll : public test::Bedienprotokoll {
  public:
   std::vector<std::string> log;
   bool spielt = false, generatorAufnahme = false, listenAuswahl = false, zugbild = false;
@@ -92,11 +93,11 @@ class Dispatch : public testing::Test {
   }
 
   Protokoll p;
-  test::Seitenwelt w{p};
+  test::Seitenwelt w{p.Aktionen()};
   Seitensteuerung& s = *w.seiten;
   Objekte& o = w.objekte;
   platform::ScriptedDialogs dialoge;
-  Eingabe e{EingabeUmgebung{o, s, p, *w.engine, w.uhr, dialoge, w.layout, w.masse, w.texte, w.fonttabelle}};
+  Eingabe e{EingabeUmgebung{o, s, p.Aktionen(), *w.engine, w.uhr, dialoge, w.layout, w.masse, w.texte, w.fonttabelle}};
 };
 
 TEST_F(Dispatch, HitTestExcludesTheRightEdgeAndIncludesTheBottomEdge) {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/Bedienprotokoll.h"
 #include "input/Eingabe.h"
 #include "pages/tests/Seitenwelt.h"
 #include "platform/Dialogs.h"
@@ -20,7 +21,7 @@ class Kit : public testing::Test {
   void SetUp() override {
     kit_ = test::MediumDataFolder();
     if (kit_.empty() || !platform::FileExists(kit_ + "seiten")) GTEST_SKIP() << "no content kit in the medium";
-    w_ = std::make_unique<test::Seitenwelt>(aktionen_, 1280, 960);
+    w_ = std::make_unique<test::Seitenwelt>(aktionen_.Aktionen(), 1280, 960);
     test::Seitenwelt& w = *w_;
     w.objekte = {};
     w.daten = {};
@@ -38,7 +39,7 @@ class Kit : public testing::Test {
     SzenenEinlesen(datei("seiten"), k);
     KoordinatenLesen(datei("k_1280"), 40, w.objekte, konstanten_, dialoge_);
     SzenenEinlesen(datei("seiten"), k);
-    eingabe_ = std::make_unique<Eingabe>(EingabeUmgebung{w.objekte, *w.seiten, aktionen_, *w.engine, w.uhr,
+    eingabe_ = std::make_unique<Eingabe>(EingabeUmgebung{w.objekte, *w.seiten, aktionen_.Aktionen(), *w.engine, w.uhr,
                                                          dialoge_, w.layout, w.masse, w.texte, w.fonttabelle});
     w.seiten->SzeneAktivieren("Hauptbild", 0);
   }
@@ -69,7 +70,7 @@ class Kit : public testing::Test {
   int16_t Seitenmenge() const { return w_->seiten->Seitenmenge; }
 
   std::string kit_;
-  Aktionen aktionen_;
+  test::Bedienprotokoll aktionen_;
   text::Konstanten konstanten_;
   platform::ScriptedDialogs dialoge_;
   std::unique_ptr<test::Seitenwelt> w_;

@@ -60,7 +60,7 @@ class SchedulerTest : public ::testing::Test {
   test::FakeEngine engine;
   platform::ManualClock uhr;
   TestUmgebung umgebung;
-  Kanaltabellen kanaele;
+  mixer::Kanaltabellen kanaele;
   library::Katalog katalog;
   arrangement::Spuren spuren;
   Wiedergabe wg;
