@@ -8,7 +8,7 @@
 #include "app/Anwendung.h"
 #include "app/Verbund.h"
 #include "dialogs/Menuefenster.h"
-#include "library/Soundgruppen.h"
+#include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"

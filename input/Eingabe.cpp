@@ -528,6 +528,8 @@ bool Eingabe::OUpKlick(int n, int button, int shift, int x, int y) {
     Abwurfziel = n;
   }
   const bool zug = a.arrangement.ZugbildSichtbar();
+  // A drop on a tool button ends the drag: its picture must not stay over the page it opens.
+  if (zug && (n == 9 || n == 11 || n == 13 || n == 15)) a.arrangement.ZugbildVerbergen();
   int sample = 0;
   switch (n) {
     case 15:

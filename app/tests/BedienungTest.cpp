@@ -12,7 +12,7 @@
 #include "app/tests/Programmsitzung.h"
 #include "arrangement/Ansicht.h"
 #include "input/Eingabe.h"
-#include "library/Soundgruppen.h"
+#include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
 #include "platform/Input.h"
 #include "widgets/Grafik_FX.h"

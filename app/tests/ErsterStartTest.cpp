@@ -13,7 +13,7 @@
 
 #include "app/tests/Programmsitzung.h"
 #include "arrangement/Ansicht.h"
-#include "library/Soundgruppen.h"
+#include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
 
 namespace zp = zelo::platform;

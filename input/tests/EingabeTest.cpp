@@ -32,6 +32,8 @@ class Protokoll : public test::Bedienprotokoll {
   bool GeneratorNimmtAuf() override { return generatorAufnahme; }
   bool ListenAuswahl() override { return listenAuswahl; }
   bool ZugbildSichtbar() override { return zugbild; }
+  int zugbildVerborgen = 0;
+  void ZugbildVerbergen() override { ++zugbildVerborgen; }
   void ZugbildPosition(int& x, int& y) override { x = bx, y = by; }
   int SampleBereich(int) override { return bereich; }
   int Hauptnummer() override { return 4711; }
@@ -225,6 +227,24 @@ TEST_F(Dispatch, DropsOnToolButtonsRefuseTheProtectedRange) {
   EXPECT_THAT(p.log, ElementsAre("StretchLaden 4711"));
   p.zugbild = false;
   EXPECT_FALSE(e.OUpKlick(15));  // a release without a drag is no drop
+}
+
+TEST_F(Dispatch, ADropOnAToolButtonEndsTheDrag) {
+  // The drag picture goes with the drop, also when the drop is refused; a release without a
+  // drag hides nothing.
+  for (int n : {9, 11, 13, 15}) {
+    for (int bereich : {1, 2}) {
+      SCOPED_TRACE("element " + std::to_string(n) + ", range " + std::to_string(bereich));
+      p.bereich = bereich;
+      p.zugbildVerborgen = 0;
+      p.zugbild = true;
+      EXPECT_TRUE(e.OUpKlick(n));
+      EXPECT_EQ(p.zugbildVerborgen, 1);
+      p.zugbild = false;
+      EXPECT_FALSE(e.OUpKlick(n));
+      EXPECT_EQ(p.zugbildVerborgen, 1);
+    }
+  }
 }
 
 TEST_F(Dispatch, ADropBesideTheGroupButtonsGoesToTheOpenStretchPanel) {

@@ -6,6 +6,7 @@
 
 #include "tests/support/Bedienprotokoll.h"
 #include "input/Eingabe.h"
+#include "pages/Elementtexte.h"
 #include "pages/tests/Seitenwelt.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -32,7 +33,7 @@ class Kit : public testing::Test {
     w.masse.PixelProTakt = 40;
     auto datei = [&](const char* name) { return platform::ReadWholeFile(kit_ + name).value_or(""); };
     text::FontsLesen(datei("fonts"), konstanten_, dialoge_, w.fonttabelle);
-    text::PkonstLesen(datei("pkonst"), konstanten_, w.objekte, dialoge_);
+    pages::PkonstLesen(datei("pkonst"), konstanten_, w.objekte, dialoge_);
     w.objekte.Hoechste = std::max(w.objekte.Hoechste, konstanten_.Hoechste);
     Seitenkontext k{w.objekte, w.daten, konstanten_, dialoge_, w.engine.get(), w.gfx.get(),
                     w.ordner.Grafikordner, "I", 0, 0};

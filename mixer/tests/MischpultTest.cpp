@@ -4,12 +4,13 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "mixer/Mischpult.h"
 #include "pages/Objekte.h"
 #include "platform/Clock.h"
-#include "playback/tests/FakeEngine.h"
+#include "tests/support/TestEngine.h"
 #include "text/Texte.h"
 #include "widgets/Bildbox.h"
 #include "widgets/Grafik_FX.h"
@@ -21,13 +22,22 @@ namespace {
 
 using widgets::test::Flaeche;
 
-class Pulteengine : public playback::test::FakeEngine {
- public:
-  std::vector<int32_t> pitches, laut, eingang;
-  void ASetPitch(int32_t p) override { pitches.push_back(p); }
-  void ALautSet(int32_t w) override { laut.push_back(w); }
-  void ARecInput(int32_t w) override { eingang.push_back(w); }
-};
+using platform::Engine;
+
+/// The values the engine got for a routine of one or two arguments, oldest first.
+template <auto Row>
+auto Werte(const zelo::test::TestEngine& engine) {
+  using Argumente = zelo::test::TestEngine::Argumente<Row>;
+  if constexpr (std::tuple_size_v<Argumente> == 1) {
+    std::vector<std::tuple_element_t<0, Argumente>> out;
+    for (const auto& [w] : engine.Aufrufe<Row>()) out.push_back(w);
+    return out;
+  } else {
+    std::vector<std::pair<std::tuple_element_t<0, Argumente>, std::tuple_element_t<1, Argumente>>> out;
+    for (const auto& [a, b] : engine.Aufrufe<Row>()) out.emplace_back(a, b);
+    return out;
+  }
+}
 
 /// Records what the faders moved outside the mixer.
 class Ziele : public Reglerziele {
@@ -95,7 +105,7 @@ class MischpultTest : public testing::Test {
   pages::Objekte objekte;
   widgets::Grafik_FX fx{objekte};
   widgets::Seitenregler regler{fx, objekte};
-  Pulteengine engine;
+  zelo::test::TestEngine engine;
   text::Texte texte;
   FesteUhr uhr;
   Ziele ziele;
@@ -105,7 +115,7 @@ class MischpultTest : public testing::Test {
 TEST_F(MischpultTest, NoFaderHitChangesNothing) {
   EXPECT_EQ(pult.SetRegler(-1), 0);
   EXPECT_TRUE(ziele.log.empty());
-  EXPECT_TRUE(engine.pitches.empty());
+  EXPECT_TRUE(Werte<&Engine::ASetPitch>(engine).empty());
 }
 
 TEST_F(MischpultTest, TempoFaderSetsPitchAndShowsTheTempo) {
@@ -115,10 +125,10 @@ TEST_F(MischpultTest, TempoFaderSetsPitchAndShowsTheTempo) {
   // Bottom, middle and top of the fader; a value between two tempos rounds to the nearer one.
   for (Fall f : {Fall{0, 120, 0}, Fall{16384, 140, 6300}, Fall{32767, 160, 12600}, Fall{8192, 130, 3150},
                  Fall{409, 120, 0}, Fall{410, 121, 315}}) {
-    engine.pitches.clear();
+    engine.Vergessen<&Engine::ASetPitch>();
     EXPECT_EQ(Bewegen(kTempoRegler, f.wert), -1);
-    ASSERT_EQ(engine.pitches.size(), 1u) << f.wert;
-    EXPECT_EQ(engine.pitches[0], f.pitch) << f.wert;
+    ASSERT_EQ(Werte<&Engine::ASetPitch>(engine).size(), 1u) << f.wert;
+    EXPECT_EQ(Werte<&Engine::ASetPitch>(engine)[0], f.pitch) << f.wert;
     EXPECT_EQ(pult.Kanaele().PitchWert, f.pitch);
     EXPECT_EQ(pult.Kanaele().Tempo, f.tempo) << f.wert;
     EXPECT_EQ(ziele.mixtext, "Tempo " + std::to_string(f.tempo));
@@ -133,18 +143,18 @@ TEST_F(MischpultTest, EachFaderReachesItsTarget) {
   // Master volume: both copies follow, the engine gets it.
   Bewegen(kMasterRegler2, 20000);
   EXPECT_EQ(objekte[kMasterRegler].Wert, 20000);
-  EXPECT_EQ(engine.laut, std::vector<int32_t>{20000});
+  EXPECT_EQ(Werte<&Engine::ALautSet>(engine), std::vector<int32_t>{20000});
   EXPECT_EQ(pult.Kanaele().Masterlautstaerke, 20000);
 
   // Channel volume: channel 15 at the top.
   Bewegen(kErsterKanalRegler + 15, 32767);
-  ASSERT_FALSE(engine.params.empty());
-  EXPECT_EQ(engine.params.back(), std::make_pair(75, 32767));
+  ASSERT_FALSE(Werte<&Engine::RWaveParam>(engine).empty());
+  EXPECT_EQ(Werte<&Engine::RWaveParam>(engine).back(), std::make_pair(75, 32767));
   EXPECT_EQ(pult.Kanaele().KanalLautstaerke[15], 32767);
   EXPECT_EQ(ziele.log.back(), "ZeigerWachhalten 8000");
 
   Bewegen(kEingangsRegler, 1234);
-  EXPECT_EQ(engine.eingang, std::vector<int32_t>{1234});
+  EXPECT_EQ(Werte<&Engine::ARecInput>(engine), std::vector<int32_t>{1234});
 
   // The arrangement's first bar runs from 0 to 977 over the fader.
   const std::map<int32_t, std::string> takte = {{0, "ErsterTaktZiel 0"}, {32767, "ErsterTaktZiel 977"},
@@ -163,11 +173,11 @@ TEST_F(MischpultTest, EachFaderReachesItsTarget) {
 
   // Any other fader keeps its value in its element only; the quick fader closes every time.
   ziele.log.clear();
-  engine.params.clear();
+  engine.Vergessen<&Engine::RWaveParam>();
   EXPECT_EQ(Bewegen(400, 777), -1);
   EXPECT_EQ(objekte[400].Wert, 777);
   EXPECT_EQ(ziele.log, std::vector<std::string>{"QuickReglerSchliessen"});
-  EXPECT_TRUE(engine.params.empty());
+  EXPECT_TRUE(Werte<&Engine::RWaveParam>(engine).empty());
 }
 
 TEST_F(MischpultTest, QuickFaderOfTheSampleEditorSetsTheEditedVolume) {
@@ -176,7 +186,7 @@ TEST_F(MischpultTest, QuickFaderOfTheSampleEditorSetsTheEditedVolume) {
   regler.ReglerSetzen(kTempoRegler, 5000);
   EXPECT_EQ(pult.SetRegler(h), -1);
   EXPECT_EQ(ziele.log, std::vector<std::string>{"EditorLautstaerke 5000"});
-  EXPECT_TRUE(engine.pitches.empty()) << "the quick fader is not the tempo fader";
+  EXPECT_TRUE(Werte<&Engine::ASetPitch>(engine).empty()) << "the quick fader is not the tempo fader";
 }
 
 TEST_F(MischpultTest, ChannelSwitchesSetThePanStateAndTheirTwins) {
@@ -191,13 +201,13 @@ TEST_F(MischpultTest, ChannelSwitchesSetThePanStateAndTheirTwins) {
   objekte[kSchalterB + 3].Wert = objekte[kSchalterB2 + 3].Wert = 1;
   for (Fall f : {Fall{kSchalterA + 3, 0, kSchalterA2 + 3, 2}, Fall{kSchalterB2 + 3, 0, kSchalterB + 3, 3},
                  Fall{kSchalterA2 + 3, 1, kSchalterA + 3, 1}, Fall{kSchalterB + 3, 1, kSchalterB2 + 3, 0}}) {
-    engine.pans.clear();
+    engine.Vergessen<&Engine::AMitte>();
     objekte[f.gedrueckt].Wert = f.neuerWert;
     pult.KanalKnopf(f.gedrueckt);
     EXPECT_EQ(objekte[f.zwilling].Wert, f.neuerWert) << f.gedrueckt;
     EXPECT_EQ(ziele.log.back(), "SchalterZeigen " + std::to_string(f.zwilling) + (f.neuerWert ? " an" : " aus"));
     EXPECT_EQ(pult.Kanaele().KanalPan[3], f.pan) << f.gedrueckt;
-    EXPECT_EQ(engine.pans, (std::vector<std::pair<int32_t, int32_t>>{{3, f.pan}}));
+    EXPECT_EQ(Werte<&Engine::AMitte>(engine), (std::vector<std::pair<int32_t, int32_t>>{{3, f.pan}}));
   }
 }
 
@@ -207,7 +217,7 @@ TEST_F(MischpultTest, ChannelStateAppliedAsAWholeAndResetByANewMix) {
   pult.Kanaele().KanalPan[2] = 3;
   pult.Kanaele().KanalLautstaerke[4] = 1000;
   pult.KanaeleAnwenden();
-  EXPECT_EQ(engine.pans.size(), 16u);
+  EXPECT_EQ(Werte<&Engine::AMitte>(engine).size(), 16u);
   struct Fall {
     int kanal, a, b;
   };
@@ -220,11 +230,11 @@ TEST_F(MischpultTest, ChannelStateAppliedAsAWholeAndResetByANewMix) {
   EXPECT_EQ(objekte[kErsterKanalRegler + 4].Wert, 1000);
   EXPECT_EQ(fx.ReglerGetWert(regler.Handle(kErsterKanalRegler + 4)), 1000) << "the fader on the page follows";
 
-  engine.params.clear();
+  engine.Vergessen<&Engine::RWaveParam>();
   pult.NeueKanaele();
   EXPECT_EQ(pult.Kanaele().KanalLautstaerke[4], kNeueKanalLautstaerke);
   EXPECT_EQ(objekte[kErsterKanalRegler + 4].Wert, kNeueKanalLautstaerke);
-  EXPECT_EQ(engine.params.size(), 16u);
+  EXPECT_EQ(Werte<&Engine::RWaveParam>(engine).size(), 16u);
   EXPECT_EQ(pult.Kanaele().KanalPan[2], 3) << "a new mix keeps the switches";
 }
 

@@ -1,5 +1,5 @@
+#include "library/ui/ListenAnsicht.h"
 #include "tests/support/Bedienprotokoll.h"
-#include "library/ListenAnsicht.h"
 
 #include <gtest/gtest.h>
 
