@@ -29,7 +29,15 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$TMPDIR"
 state=$XDG_CONFIG_HOME/zelo/g_zelo.inf
 
 . "$(dirname "$0")/session.sh"
-start_xvfb
+# Another session may take the same free display at the same moment; the display is ours when
+# its lock file names our server.
+for _ in 1 2 3 4 5; do
+  start_xvfb
+  [ "$(tr -d ' \n' < "/tmp/.X${DISPLAY#:}-lock" 2>/dev/null)" = "$xvfb" ] && break
+  kill $xvfb 2>/dev/null || true
+  xvfb=
+done
+[ -n "$xvfb" ] || { echo "FAIL: no X server of our own"; exit 1; }
 
 # ---- Screen helpers ----------------------------------------------------------------------
 shot() { import -window root "$out/$1.png"; }
@@ -43,6 +51,10 @@ poll() {
   local name=$1 end=$((SECONDS + $2))
   shift 2
   while :; do
+    if [ -n "$zelo" ] && ! kill -0 "$zelo" 2>/dev/null; then
+      echo "FAIL: the program ended early"
+      return 1
+    fi
     shot "$name"
     eval "$*" && return 0
     [ $SECONDS -lt $end ] || return 1
@@ -260,10 +272,11 @@ expect home 20 "Home goes back to bar 1, where block C has left its old place" \
   'is home 4 8 empty && knob_left home && marker_at home 1'
 
 # ---- Quit: Escape, then the default answer of each question until the program ends --------------
-xdotool key Escape
+# A key may meet the window just as it closes; only the program's end counts.
+xdotool key Escape || true
 for _ in $(seq 60); do
   kill -0 $zelo 2>/dev/null || break
-  xdotool key Return
+  xdotool key Return 2>/dev/null || true
   sleep 0.25
 done
 expect_program_ends "the quit questions"
