@@ -33,7 +33,7 @@ class Programmsitzung : public ::testing::Test {
     zelo::app::StartOptionen o;
     o.Programmordner = daten;
     o.FensterBreite = 1280;
-    o.FensterHoehe = 960;
+    o.FensterHoehe = fensterHoehe;
     o.EchteDialoge = false;
     o.Umgebung.Suchorte.clear();  // the content is on this medium only
     zp::EngineOptions eo;
@@ -139,6 +139,8 @@ class Programmsitzung : public ::testing::Test {
   }
 
 
+  /// Taller than the layout's 960 puts the layout in the window with a vertical offset.
+  int fensterHoehe = 960;
   std::string daten;
   zp::ManualClock uhr;
   zp::ScriptedDialogs dialoge;

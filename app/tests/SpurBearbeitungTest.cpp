@@ -9,53 +9,25 @@
 
 #include <cmath>
 
-#include "app/Anwendung.h"
-#include "app/Verbund.h"
+#include "app/tests/Programmsitzung.h"
 #include "arrangement/Ansicht.h"
 #include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
-#include "platform/Clock.h"
-#include "platform/Dialogs.h"
-#include "platform/engine/ZeloEngine.h"
-#include "setup/SetupFenster.h"
-#include "tests/support/TestEnv.h"
 #include "widgets/Grafik_FX.h"
 
-namespace zp = zelo::platform;
 namespace za = zelo::arrangement;
-using zelo::app::Anwendung;
 
 namespace {
 
 constexpr int kLoopA = 0, kLoopB = 1;  // the first two samples of the loop group
 
-class SpurBearbeitung : public ::testing::Test {
+class SpurBearbeitung : public zelo::app::test::Programmsitzung {
  protected:
+  SpurBearbeitung() { fensterHoehe = 1024; }
   void SetUp() override {
-    daten = zelo::test::MediumDataFolder();
-    if (daten.empty()) GTEST_SKIP() << "no built medium";
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    zelo::app::StartOptionen o;
-    o.Programmordner = daten;
-    o.FensterBreite = 1280;
-    o.FensterHoehe = 1024;
-    o.EchteDialoge = false;
-    o.Umgebung.Suchorte.clear();
-    zp::EngineOptions eo;
-    eo.device = zp::AudioDevice::Manual;
-    eo.tempFolder = zelo::test::FreshHome() + "enginetmp/";
-    eo.clock = &uhr;
-    engine = std::make_unique<zp::ZeloEngine>(eo);
-    setupfenster.Schritte = {{zelo::setup::SetupSchritt::Weiter, "", 0}};
-    verbund.SetupFensterSetzen(&setupfenster);
-    app = std::make_unique<Anwendung>(o, uhr, *engine, &dialoge, verbund);
-    verbund.Verbinden(*app);
-    zelo::config::WindowsPfad(app->Ordner(), o.Umgebung);
-    zelo::config::StartOrdner(app->Ordner(), o.Programmordner, o.Kommandozeile);
-    app->FensterAnlegen();
-    app->FLoad1();
-    app->FLoad2();
-    app->FActivate();
+    Programmsitzung::SetUp();
+    if (IsSkipped()) return;
+    Starten();
     ASSERT_TRUE(verbund.Seiten()->SeiteAktiv(zelo::pages::Hauptbild));
     ASSERT_NE(verbund.Ansicht(), nullptr);
     ASSERT_GT(app->Layout().VersatzY, 0) << "the window must be taller than the layout";
@@ -69,61 +41,26 @@ class SpurBearbeitung : public ::testing::Test {
   }
   void TearDown() override {
     SDL_SetModState(KMOD_NONE);
-    app.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Programmsitzung::TearDown();
   }
 
-  /// Lets the program handle what the user did, then main-loop passes over `ms` of time.
-  void Abarbeiten(uint32_t ms = 20) {
-    app->Ereignisse(0);
+  /// Main-loop passes over `ms` of time, so the timer's steps run.
+  void Zeit(uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += 20) {
       uhr.Advance(20);
-      app->Zyklus();
-    }
-  }
-  void Knopf(Uint32 typ, int x, int y) {
-    SDL_Event e{};
-    e.type = typ;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = typ == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = Sx(x), e.button.y = Sy(y);
-    SDL_PushEvent(&e);
-  }
-  void Bewegen(int x, int y, bool gedrueckt) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.state = gedrueckt ? SDL_BUTTON_LMASK : 0;
-    e.motion.x = Sx(x), e.motion.y = Sy(y);
-    SDL_PushEvent(&e);
-  }
-  int Sx(int x) const { return x + app->Layout().VersatzX; }
-  int Sy(int y) const { return y + app->Layout().VersatzY; }
-  /// A click at a layout point, with the modifier keys `mod` held.
-  void Klick(int x, int y, SDL_Keymod mod = KMOD_NONE) {
-    SDL_SetModState(mod);
-    Bewegen(x, y, false);
-    Knopf(SDL_MOUSEBUTTONDOWN, x, y);
-    Knopf(SDL_MOUSEBUTTONUP, x, y);
-    Abarbeiten();
-    SDL_SetModState(KMOD_NONE);
-  }
-  void ElementKlicken(int n) {
-    const auto& e = app->Objekte()[n];
-    Klick(e.X + e.Breite / 2, e.Y + e.Hoehe / 2);
-  }
-  /// Press, move in steps with the button held, release (layout pixels).
-  void Ziehen(int x0, int y0, int x1, int y1, SDL_Keymod mod = KMOD_NONE) {
-    SDL_SetModState(mod);
-    Bewegen(x0, y0, false);
-    Knopf(SDL_MOUSEBUTTONDOWN, x0, y0);
-    Abarbeiten();
-    for (int i = 1; i <= 8; ++i) {
-      Bewegen(x0 + (x1 - x0) * i / 8, y0 + (y1 - y0) * i / 8, true);
       Abarbeiten();
     }
-    Knopf(SDL_MOUSEBUTTONUP, x1, y1);
-    Abarbeiten();
+  }
+  /// A click at a layout point with the modifier keys `mod` held.
+  void KlickMit(int x, int y, SDL_Keymod mod) {
+    SDL_SetModState(mod);
+    Klick(x, y);
+    SDL_SetModState(KMOD_NONE);
+  }
+  /// A drag in layout pixels with the modifier keys `mod` held.
+  void ZiehenMit(int x0, int y0, int x1, int y1, SDL_Keymod mod) {
+    SDL_SetModState(mod);
+    Ziehen(x0, y0, x1, y1);
     SDL_SetModState(KMOD_NONE);
   }
 
@@ -150,13 +87,6 @@ class SpurBearbeitung : public ::testing::Test {
     return i >= 0 && S()[spur].Eintrag[static_cast<size_t>(i)].Markiert != 0;
   }
 
-  std::string daten;
-  zp::ManualClock uhr;
-  zp::ScriptedDialogs dialoge;
-  zelo::setup::ScriptedSetupFenster setupfenster;
-  std::unique_ptr<zp::ZeloEngine> engine;
-  zelo::app::Verbund verbund;
-  std::unique_ptr<Anwendung> app;
   int loops[2] = {0, 0};
 };
 
@@ -167,10 +97,10 @@ TEST_F(SpurBearbeitung, ClicksSelectAndShiftClicksToggle) {
   EXPECT_TRUE(Markiert(0, 1));
   EXPECT_EQ(Wg().AktTakt, 1) << "a click on a block moves the marker to its bar";
   // Shift adds the second block and takes it away again; neither moves.
-  Klick(X(5), Y(2), KMOD_LSHIFT);
+  KlickMit(X(5), Y(2), KMOD_LSHIFT);
   EXPECT_TRUE(Markiert(0, 1));
   EXPECT_TRUE(Markiert(2, 5));
-  Klick(X(5), Y(2), KMOD_LSHIFT);
+  KlickMit(X(5), Y(2), KMOD_LSHIFT);
   EXPECT_FALSE(Markiert(2, 5));
   EXPECT_EQ(Takt(2, kLoopB), 5);
   // A plain click selects its block alone.
@@ -185,12 +115,12 @@ TEST_F(SpurBearbeitung, BlocksAndSelectionsAreDraggedToOtherBarsAndTracks) {
   EXPECT_EQ(Takt(1, kLoopA), -1);
   EXPECT_EQ(Takt(4, kLoopA), 6);
   // With Ctrl the drop keeps the sixteenth: half a bar further right.
-  Ziehen(X(6), Y(4), X(6) + G().PixelProTakt / 2, Y(4), KMOD_LCTRL);
+  ZiehenMit(X(6), Y(4), X(6) + G().PixelProTakt / 2, Y(4), KMOD_LCTRL);
   EXPECT_EQ(S()[4].Eintrag[0].Start, 6 * 128 + 64);
   // Two selected blocks move together, the offset between them kept.
   Setzen(0, 0, kLoopB);
   Klick(X(0), Y(0));
-  Klick(X(6, 40), Y(4), KMOD_LSHIFT);
+  KlickMit(X(6, 40), Y(4), KMOD_LSHIFT);
   ASSERT_TRUE(Markiert(0, 0));
   Ziehen(X(0), Y(0), X(0) + 3 * G().PixelProTakt, Y(2));
   EXPECT_EQ(Takt(2, kLoopB), 3);
@@ -267,20 +197,20 @@ TEST_F(SpurBearbeitung, TheScrollFaderStandsLeftAtBarOneAndFollowsTheKnob) {
 TEST_F(SpurBearbeitung, ABlockRestingAtTheRightEndScrollsTheView) {
   Setzen(2, 1, kLoopA);
   SDL_SetModState(KMOD_NONE);
-  Bewegen(X(1), Y(2), false);
-  Knopf(SDL_MOUSEBUTTONDOWN, X(1), Y(2));
+  Bewegen(Sx(X(1)), Sy(Y(2)), false);
+  Knopf(SDL_MOUSEBUTTONDOWN, Sx(X(1)), Sy(Y(2)));
   Abarbeiten();
   const int rechts = G().Links + G().Breite() - 5;
   for (int i = 1; i <= 8; ++i) {
-    Bewegen(X(1) + (rechts - X(1)) * i / 8, Y(2), true);
+    Bewegen(Sx(X(1) + (rechts - X(1)) * i / 8), Sy(Y(2)), true);
     Abarbeiten();
   }
-  Abarbeiten(600);
+  Zeit(600);
   EXPECT_EQ(Wg().ErsterTakt, 0) << "not before 700 ms";
-  Abarbeiten(200 + 3 * 120);
+  Zeit(200 + 3 * 120);
   EXPECT_GE(Wg().ErsterTakt, 3);
   const int32_t erster = Wg().ErsterTakt;
-  Knopf(SDL_MOUSEBUTTONUP, rechts, Y(2));
+  Knopf(SDL_MOUSEBUTTONUP, Sx(rechts), Sy(Y(2)));
   Abarbeiten();
   // The block lands where the picture was dropped, on the scrolled song.
   EXPECT_GT(Takt(2, kLoopA), 1 + erster);
