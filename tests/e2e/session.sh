@@ -32,10 +32,129 @@ rect() {
   ' "$data/k_1280"
 }
 
-# After the quit: the program ($zelo) must end within 5 s and without an error; sets fail=1
-# otherwise and forgets the pid either way.
+# How long one wait for the screen or the program may take, in seconds: a sanitizer build on a
+# busy machine takes many times longer than a release build on a quiet one.
+deadline=${ZELO_E2E_DEADLINE:-60}
+
+# Screenshots go to $out; each scenario sets it. shot <name> takes the whole screen.
+shot() { timeout 30 import -window root "$out/$1.png"; }
+
+# An element's rectangle, or a rectangle given as "x y w h".
+area() {
+  if [[ $1 =~ ^[0-9]+\ [0-9]+\ [0-9]+\ [0-9]+$ ]]; then echo "$1"; else rect "$1"; fi
+}
+
+# Pixels of an element's rectangle (or of "x y w h") that differ between two screenshots.
+changed() {  # before after element
+  local x y w h
+  read -r x y w h < <(area "$3")
+  compare -metric AE -crop "${w}x${h}+${x}+${y}" "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d" " -f1 || true
+}
+
+# Waits until the screen holds still (two pictures 0.4 s apart are equal), at most $1 seconds.
+settle() {
+  local end=$((SECONDS + ${1:-$deadline}))
+  timeout 30 import -window root "$out/.still_a.png"
+  while [ $SECONDS -lt $end ]; do
+    sleep 0.4
+    timeout 30 import -window root "$out/.still_b.png"
+    [ "$(compare -metric AE "$out/.still_a.png" "$out/.still_b.png" null: 2>&1 | cut -d" " -f1)" = "0" ] && return 0
+    mv "$out/.still_b.png" "$out/.still_a.png"
+  done
+  return 1
+}
+
+fail=0
+check() {  # condition message
+  if eval "$1"; then echo "ok: $2 [${SECONDS}s]"; else echo "FAIL: $2"; fail=1; fi
+}
+
+settle_after=1  # 0 while something moves on its own (a playing song)
+# Takes screenshot <after> until the element's rectangle differs from screenshot <before> in at
+# least pct per cent of its pixels (default 10; "<n>px" asks for n pixels), at most $deadline
+# seconds; then lets the screen settle (fades run to their end) and takes <after> again.
+await_change() {  # before after element what [pct]
+  local end=$((SECONDS + deadline)) d=0 w h
+  read -r _ _ w h < <(area "$3")
+  local need
+  case ${5:-10} in
+    *px) need=${5%px} ;;
+    *) need=$((w * h * ${5:-10} / 100)) ;;
+  esac
+  while :; do
+    shot "$2"
+    d=$(changed "$1" "$2" "$3")
+    [ "${d%.*}" -ge "$need" ] && break
+    [ $SECONDS -ge $end ] && break
+    sleep 0.2
+  done
+  if [ "${d%.*}" -ge "$need" ] && [ "$settle_after" = 1 ]; then settle 20 || true; shot "$2"; d=$(changed "$1" "$2" "$3"); fi
+  check "[ ${d%.*} -ge $need ]" "$4 ($3 changed $d of $((w * h)) pixels)"
+}
+
+# Takes screenshot <after> until the element's rectangle is pixel for pixel as in <before>, at
+# most $deadline seconds.
+await_same() {  # before after element what
+  local end=$((SECONDS + deadline)) d=0
+  while :; do
+    shot "$2"
+    d=$(changed "$1" "$2" "$3")
+    [ "${d%.*}" -eq 0 ] && break
+    [ $SECONDS -ge $end ] && break
+    sleep 0.2
+  done
+  check "[ ${d%.*} -eq 0 ]" "$4 ($3 differs in $d pixels)"
+}
+
+# Waits until the program's window is shown, then gives it the keyboard: without a window
+# manager the keys of xdotool go to the window that holds the input focus, and the dialogs
+# follow the pointer only in the window that has it.
+window=
+focus_window() {
+  local end=$((SECONDS + deadline))
+  while [ -z "$window" ] && [ $SECONDS -lt $end ]; do
+    window=$(xdotool search --onlyvisible --name Zelo 2>/dev/null | head -1 || true)
+    [ -n "$window" ] || sleep 0.1
+  done
+  [ -n "$window" ] && timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
+}
+
+# A message box stands at the middle of the screen: its 300 x 60 centre differs from the
+# reference screenshot in most of its pixels.
+box_shown() {  # reference
+  shot .box
+  local d
+  d=$(compare -metric AE -crop 300x60+490+482 "$out/$1.png" "$out/.box.png" null: 2>&1 | cut -d" " -f1 || true)
+  [ "${d%.*}" -ge 9000 ]
+}
+
+# Escape asks the quit question; once the box shows, Y answers Yes (also a second question about
+# a changed mix) until the program ends. During start-up a key may only end the start pictures:
+# Escape is pressed again while no box came.
+quit_by_escape() {
+  local end=$((SECONDS + 2 * deadline)) asked=0 t
+  focus_window
+  shot .before_quit
+  while [ $asked -eq 0 ] && [ $SECONDS -lt $end ] && kill -0 $zelo 2>/dev/null; do
+    xdotool key Escape
+    t=$((SECONDS + deadline / 3))
+    while [ $SECONDS -lt $t ]; do
+      if box_shown .before_quit; then asked=1; break; fi
+      sleep 0.2
+    done
+  done
+  check "[ $asked -eq 1 ]" "Escape asks the quit question"
+  while [ $SECONDS -lt $end ] && kill -0 $zelo 2>/dev/null; do
+    xdotool key y
+    sleep 0.5
+  done
+}
+
+# After the quit: the program ($zelo) must end within the deadline and without an error; sets
+# fail=1 otherwise and forgets the pid either way.
 expect_program_ends() {  # what the program was answering
-  for _ in $(seq 50); do kill -0 $zelo 2>/dev/null || break; sleep 0.1; done
+  local end=$((SECONDS + deadline))
+  while kill -0 $zelo 2>/dev/null && [ $SECONDS -lt $end ]; do sleep 0.1; done
   if kill -0 $zelo 2>/dev/null; then
     echo "FAIL: the program did not end after $1"
     fail=1
@@ -43,4 +162,66 @@ expect_program_ends() {  # what the program was answering
     wait $zelo || { echo "FAIL: the program ended with an error"; fail=1; }
   fi
   zelo=
+}
+
+# A first start on a fresh home: the setup dialog stands on its place (element P_SETUP) and
+# "start now" installs, which writes the state file; then the main page follows. Screenshots
+# setup_dialog and main; $state names the state file.
+state=$XDG_CONFIG_HOME/zelo/g_zelo.inf
+install_by_setup() {
+  local sx sy sw sh bx by p end=$((SECONDS + deadline))
+  read -r sx sy sw sh < <(rect P_SETUP)
+  while [ $SECONDS -lt $end ]; do
+    shot setup_dialog
+    p=$(convert "$out/setup_dialog.png" -crop "${sw}x${sh}+${sx}+${sy}" -format "%[fx:mean]" info:)
+    # The dialog is black with light text and buttons: its area darkens when it opens.
+    awk -v m="$p" 'BEGIN { exit !(m < 0.12) }' && break
+    sleep 0.25
+  done
+  focus_window
+  settle 20 || true
+  shot setup_dialog
+  check "[ ! -e '$state' ]" "no state file before the installation"
+  check "awk -v m=$(convert "$out/setup_dialog.png" -crop "${sw}x${sh}+${sx}+${sy}" -format '%[fx:mean]' info:) 'BEGIN { exit !(m > 0.01 && m < 0.12) }'" \
+    "the setup dialog shows on its place"
+  # The "start now" button, where the dialog lays it out: the frame (8052 x 2964 twips) at 1.2
+  # times its pixel size, centred across the place and a third down; the button at
+  # (6420, 2304), 1512 x 528 twips.
+  read -r bx by < <(awk -v x=$sx -v y=$sy -v w=$sw -v h=$sh 'BEGIN {
+    s = 0.96 * w / (8052 / 15); t = 0.96 * h / (2964 / 15); if (t < s) s = t; if (s < 1.2) s = 1.2; if (s > 2) s = 2
+    px = s / 15; rx = (w - 8052 * px) / 2; ry = (h - 2964 * px) / 3
+    printf "%d %d\n", x + rx + (6420 + 756) * px, y + ry + (2304 + 264) * px }')
+  xdotool mousemove "$bx" "$by" click 1
+  end=$((SECONDS + 2 * deadline))
+  while [ ! -e "$state" ] && [ $SECONDS -lt $end ]; do sleep 0.2; done
+  check "[ -e '$state' ]" "start now writes the state file"
+  xdotool mousemove 5 1015
+  await_change setup_dialog main P_SETUP "the dialog gives way to the main page"
+}
+
+# Drags with the left button held, in steps, as a hand would.
+drag() {  # x0 y0 x1 y1
+  local i
+  xdotool mousemove "$1" "$2" mousedown 1
+  sleep 0.2
+  for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8))
+    sleep 0.05
+  done
+  sleep 0.2
+  xdotool mouseup 1
+}
+
+# Waits until the main page is drawn: the play button's place is no longer black.
+await_main_page() {
+  local x y w h p end=$((SECONDS + deadline))
+  read -r x y w h < <(rect B_PLAY)
+  while [ $SECONDS -lt $end ]; do
+    shot main
+    p=$(convert "$out/main.png" -format "%[pixel:p{$((x + 2)),$((y + 2))}]" info:)
+    case "$p" in *"(0,0,0)"*|black) sleep 0.3 ;; *) break ;; esac
+  done
+  xdotool mousemove 5 1015
+  settle || true
+  shot main
 }
