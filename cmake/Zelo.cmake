@@ -68,8 +68,10 @@ endfunction()
 # zelo_strict_warnings(<folder>...) adds the stricter set to every target of those top-level
 # folders that takes the common warnings. Call it once all folders are added.
 function(zelo_strict_warnings)
+  # Only the folders this build has added: bench, fuzz and the tests are optional.
+  get_property(added DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
   foreach(folder IN LISTS ARGN)
-    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+    if(NOT ${CMAKE_SOURCE_DIR}/${folder} IN_LIST added)
       continue()
     endif()
     get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR}/${folder} PROPERTY BUILDSYSTEM_TARGETS)
