@@ -55,7 +55,7 @@ class SchedulerTest : public ::testing::Test {
       wg.PlayUpdate(0);
     }
   }
-  static int32_t MsFuer(int64_t bytes) { return static_cast<int32_t>(std::ceil(bytes / 176.4)); }
+  static int32_t MsFuer(int64_t bytes) { return static_cast<int32_t>(std::ceil(static_cast<double>(bytes) / 176.4)); }
 
   test::FakeEngine engine;
   platform::ManualClock uhr;
