@@ -8,7 +8,7 @@
 #include "app/Anwendung.h"
 #include "app/Verbund.h"
 #include "dialogs/Menuefenster.h"
-#include "library/Soundgruppen.h"
+#include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -104,7 +104,7 @@ Listenseite::Listenseite(Verbund& v, int blockhoehe)
 
 void Listenseite::ReglerSetzen(int element, int32_t wert) { v_.ReglerSetzen(element, wert); }
 void Listenseite::ReglerSetAdder(int element, int32_t schritt) {
-  v_.Aktionen().ReglerSetAdder(element, schritt);
+  v_.Aktionen().widgets.ReglerSetAdder(element, schritt);
 }
 void Listenseite::Sanduhr() { v_.app_->Sanduhr(); }
 void Listenseite::NormalZeiger() { v_.app_->NormalZeiger(); }

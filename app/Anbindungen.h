@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "arrangement/Ansicht.h"
-#include "library/ListenAnsicht.h"
+#include "library/ui/ListenAnsicht.h"
 #include "playback/Transportumgebung.h"
 
 namespace zelo::app {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "pages/Elementtexte.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -267,14 +268,14 @@ void Anwendung::Laden() {
   Sanduhr();
   auto inhalt = [&](const char* name) { return zp::ReadWholeFile(ordner_.Datenordner + name).value_or(""); };
   text::FontsLesen(inhalt("fonts"), konstanten_, *dialoge_, fonttabelle_);
-  text::PkonstLesen(inhalt("pkonst"), konstanten_, objekte_, *dialoge_);
+  pages::PkonstLesen(inhalt("pkonst"), konstanten_, objekte_, *dialoge_);
   objekte_.Hoechste = std::max(objekte_.Hoechste, konstanten_.Hoechste);
   sub_.SeitendateiLesen(1);
   diskMenue_.Leeren();
   text::Textnummern zweiteNummern;  // a second copy; the first stage made the one used for the texts
   text::E2infLesen(inhalt("e2inf"), zweiteNummern);
-  text::SprachdateiLaden(inhalt("f_zelo2"), objekte_, diskMenue_, mp3Verfuegbar_,
-                         [this](const std::string& k, const std::string& t) { dialogSchluessel_[k] = t; });
+  pages::SprachdateiLaden(inhalt("f_zelo2"), objekte_, diskMenue_, mp3Verfuegbar_,
+                          [this](const std::string& k, const std::string& t) { dialogSchluessel_[k] = t; });
   static const char* kKoordinaten[] = {"k_640", "k_800", "k_1024", "k_1152", "k_1280"};
   int nummer = layout_.Aufloesungsindex / 2;
   sub_.KoordinatenLesen(ordner_.Datenordner + kKoordinaten[std::clamp(nummer, 0, 4)]);

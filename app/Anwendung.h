@@ -143,6 +143,8 @@ class Anwendung {
 
   // The flags of the run.
   bool IntroFlag() const { return introFlag_; }
+  /// A click or key during the intro ends it.
+  void IntroBeenden() { introFlag_ = false; }
   bool QuitFlag() const { return quitFlag_; }
   int16_t EngineBereit() const { return engineBereit_; }
   bool ErsteAktivierung() const { return ersteAktivierung_; }

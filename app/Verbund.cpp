@@ -12,8 +12,8 @@
 #include "dialogs/Menuefenster.h"
 #include "input/Eingabe.h"
 #include "library/KatalogDateien.h"
-#include "library/ListenAnsicht.h"
-#include "library/Soundgruppen.h"
+#include "library/ui/ListenAnsicht.h"
+#include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
 #include "platform/Files.h"
 #include "platform/ImGuiHost.h"
@@ -26,12 +26,18 @@
 
 namespace zelo::app {
 
-class Verbund::Programmaktionen final : public pages::Aktionen {
+// The parts of what the pages ask for that the application serves itself, because they need
+// the window, the view it makes late or the flags of start-up. The mixer serves its own part;
+// the parts of the rooms not built yet report each action to `OffeneAktionen`.
+
+/// The application: start-up flags, pointers, the quit question, and the dialogs.
+class Verbund::Programmteil final : public pages::Programmbedienung, public pages::Dialogbedienung {
  public:
-  Programmaktionen(Anwendung& app, Verbund& verbund) : app_(app), verbund_(verbund) {}
+  Programmteil(Anwendung& app, Verbund& verbund) : app_(app), verbund_(verbund) {}
 
   bool ErsteAktivierungOffen() override { return app_.ErsteAktivierung(); }
   bool IntroFlag() override { return app_.IntroFlag(); }
+  void IntroLoeschen() override { app_.IntroBeenden(); }
   bool Beendet() override { return app_.Beendet(); }
   void ProzessEnde() override { app_.ProzessEnde(); }
   void EndeMeldung(int element) override { app_.EndeMeldung(element); }
@@ -42,21 +48,227 @@ class Verbund::Programmaktionen final : public pages::Aktionen {
   void NormalZeiger() override { app_.NormalZeiger(); }
   void ZeigeWindow() override { app_.ZeigeWindow(); }
 
-  // Playback and the tools, as far as the program already has them.
-  bool Spielt() override { return verbund_.Spielt(); }
-  bool NimmtAuf() override { return verbund_.NimmtAuf(); }
-  bool WerkzeugKlingt() override { return verbund_.WerkzeugKlingt(); }
-  void PlayUpdate(int phase) override { verbund_.PlayUpdate(phase); }
-  void AllStop(const std::string& grund) override { verbund_.AllStop(grund); }
-  void Effektstop(const std::string& modus) override { verbund_.Effektstop(modus); }
+  // No help picture is shown over the pages: the help is the help prompt and the hover tip.
+  bool HilfebildSichtbar() override { return false; }
+  void HilfeVerbergen() override {}
+  void DiskMenue(int x, int y) override {
+    dialogs::Menuefenster& m = verbund_.Menue();
+    m.VersatzX = app_.Layout().VersatzX;
+    m.VersatzY = app_.Layout().VersatzY;
+    m.DiskMenue(1, x - m.VersatzX, y - m.VersatzY);
+  }
+  void HilfePrompt() override { verbund_.offene_.Melden("HilfePrompt"); }
+  bool ExternerDialogOffen() override { return verbund_.menue_ && verbund_.menue_->ExternerDialog; }
+  void ExternerDialogMarkieren() override {}  // the file dialogs run inside the program's window
+  void DLG_CloseExternal() override {
+    if (verbund_.menue_) verbund_.menue_->ExternerDialog = false;
+  }
+  void TempoFrageAusfuehren() override {}  // a tempo question is only ever asked by the time stretcher
+  bool Eingabesperre() override { return false; }
+  bool ModalesWerkzeug() override { return false; }
+
+ private:
+  Anwendung& app_;
+  Verbund& verbund_;
+};
+
+/// The widget engine's faders, keyboard, LED matrix and sample editor on the pages.
+class Verbund::Widgetteil final : public pages::Widgetbedienung {
+ public:
+  Widgetteil(Anwendung& app, Verbund& verbund) : app_(app), verbund_(verbund) {}
+
+  using B = int16_t;
+  int32_t MouseDown(int b, int s, int x, int y) override { return Fx().MouseDown(B(b), B(s), x, y); }
+  int32_t MouseMove(int b, int s, int x, int y) override { return Fx().MouseMove(B(b), B(s), x, y); }
+  int32_t MouseUp(int b, int s, int x, int y) override { return Fx().MouseUp(B(b), B(s), x, y); }
+  void ReglerAktivieren() override {
+    platform::Window* f = app_.Fenster();
+    if (!f) return;
+    if (!verbund_.sampi_) verbund_.sampi_ = std::make_unique<widgets::Bildbox>(f);
+    widgets::Reglerbilder bilder;
+    bilder.Fenster = f;
+    bilder.Ziel = f->Back();
+    bilder.Seitenbilder = verbund_.seiten_->Slots();
+    bilder.Knopfbilder = verbund_.seitendaten_.Knopfbilder;
+    bilder.Quickbild = &app_.Grafik().Sampleblockbild;
+    bilder.Sampi = verbund_.sampi_.get();
+    bilder.VersatzX = app_.Layout().VersatzX;
+    bilder.VersatzY = app_.Layout().VersatzY;
+    Fx().VersatzX = bilder.VersatzX;
+    Fx().VersatzY = bilder.VersatzY;
+    verbund_.regler_->ReglerAktivieren(verbund_.seiten_->Seitenmenge, bilder);
+  }
+  void ReglerCloseAll() override { verbund_.regler_->ReglerCloseAll(); }
+  void ReglerSetAdder(int element, int32_t wert) override {
+    int16_t h = verbund_.regler_->Handle(element);
+    if (h >= 0) Fx().ReglerSetAdder(h, wert);
+  }
   void ReglerSetzen(int element, int32_t wert) override { verbund_.ReglerSetzen(element, wert); }
+  int32_t QuickRegler() override { return Fx().QuickRegler - 1; }
+  void QuickReglerSchliessen() override {
+    if (Fx().QuickRegler > 0) Fx().ReglerClose(static_cast<int16_t>(Fx().QuickRegler - 1));
+    Fx().QuickRegler = 0;
+  }
+  int SEMouseDown(int b, int s, int x, int y) override { return Fx().SEMouseDown(B(b), B(s), x, y); }
+  int SEMouseMove(int b, int s, int x, int y) override { return Fx().SEMouseMove(B(b), B(s), x, y); }
+  int SEMouseUp(int b, int s, int x, int y) override { return Fx().SEMouseUp(B(b), B(s), x, y); }
+  void SEDraw() override { Fx().SEDraw(0); }
+  int TastaturMouseDown(int b, int s, int x, int y) override { return Fx().TastaturMouseDown(B(b), B(s), x, y); }
+  int TastaturMouseMove(int b, int s, int x, int y) override { return Fx().TastaturMouseMove(B(b), B(s), x, y); }
+  void TastaturEinrichten(int) override { verbund_.offene_.Melden("TastaturEinrichten"); }
+  int MatrixMouseDown(int b, int s, int x, int y) override { return Fx().MatrixMouseDown(B(b), B(s), x, y); }
+  int MatrixMouseMove(int b, int s, int x, int y) override { return Fx().MatrixMouseMove(B(b), B(s), x, y); }
+  void MatrixEinrichten(int) override { verbund_.offene_.Melden("MatrixEinrichten"); }
+
+ private:
+  widgets::Grafik_FX& Fx() { return *verbund_.fx_; }
+  Anwendung& app_;
+  Verbund& verbund_;
+};
+
+/// The sample library and its list.
+class Verbund::Bibliotheksteil final : public pages::Bibliotheksbedienung {
+ public:
+  explicit Bibliotheksteil(Verbund& verbund) : verbund_(verbund) {}
+
+  void AktiviereGruppe(int element) override {
+    if (Gr()) Gr()->AktiviereGruppe(element, true, "");
+  }
+  void ListeHoch() override {
+    if (Gr()) Gr()->ListeHoch();
+  }
+  void ListeRunter() override {
+    if (Gr()) Gr()->ListeRunter();
+  }
+  void GruppenknoepfeZeigen() override {
+    if (Gr()) Gr()->Neuzeichnen();
+  }
+  bool GruppenknoepfeNeuZeichnen() override { return Gr() && Gr()->HervorhebungBeenden(); }
+  bool ListenAuswahl() override { return Gr() && (Gr()->Hervorhebung || Gr()->AuswahlAktiv); }
+  void SampleKontextmenue(int x, int y) override { verbund_.ansichtseite_->Kontextmenue(x, y); }
+  void SampleLoeschen() override { verbund_.ansichtseite_->Loeschen(); }
+  int SampleBereich(int sample) override { return Gr() ? Gr()->Bereich(sample) : 0; }
+  int Hauptnummer() override { return Gr() ? Gr()->Hauptnummer : 0; }
+  std::string SampleNameVoll(int sample) override { return Gr() ? Gr()->SampleNameVoll(sample) : std::string(); }
+
+ private:
+  library::Soundgruppen* Gr() { return verbund_.gruppen_.get(); }
+  Verbund& verbund_;
+};
+
+/// The arrangement view. It is made when the main page is first set up with the engine running;
+/// until then there are no tracks on screen to act on.
+class Verbund::Arrangementteil final : public pages::Arrangementbedienung {
+ public:
+  explicit Arrangementteil(Verbund& verbund) : verbund_(verbund) {}
+
+  bool AnsichtGesperrt() override { return false; }
+  bool ZugLoslassenGesperrt() override { return false; }
+  bool ZugRechteckSichtbar() override { return Av() && Av()->ZugRechteckSichtbar(); }
+  bool ZugbildSichtbar() override { return Av() && Av()->ZugbildSichtbar(); }
+  void ZugbildPosition(int& x, int& y) override {
+    if (!Av()) return;
+    platform::Rect r = Av()->Zugbild();
+    x = r.x, y = r.y;
+  }
+  void ZugbildVerbergen() override {
+    if (Av()) Av()->ZugBeenden();
+  }
+  void ZugbildBewegen(int x, int y) override {
+    if (Av()) Av()->ZugbildBewegen(x, y);
+  }
+  void LoeschzielMarkieren(bool gesetzt) override {
+    if (Av()) Av()->LoeschzielSetzen(gesetzt);
+  }
+  bool Radierer() override { return Av() && Av()->Radierer(); }
+  void RadiererEnde() override {
+    if (Av()) Av()->RadiererEnde();
+  }
+  void RadiererUmschalten() override {
+    if (Av()) Av()->RadiererUmschalten();
+  }
+  void ArrangementEinrichten(int element) override { verbund_.ArrangementEinrichten(element); }
+  void MatrixStreifenEinrichten(int) override { verbund_.offene_.Melden("MatrixStreifenEinrichten"); }
+  void SpurenZeichnen() override {
+    if (Av()) Av()->ZSpuren();
+  }
   void Taktlineal() override { verbund_.Taktlineal(); }
+  bool SampleKlick(int b, int s, int x, int y) override { return Av() && Av()->SampleKlick(b, s, x, y); }
+  bool KontextKlick(int b, int s, int x, int y) override { return Av() && Av()->KontextKlick(b, s, x, y); }
+  bool TaktKlick(int b, int s, int x, int y) override { return Av() && Av()->TaktKlick(b, s, x, y); }
+  int DrumTextKlick(int, int, int, int) override {
+    // The drum pads' text fields answer once the drum machine joins; elsewhere nothing is hit,
+    // and the press goes on to the tracks.
+    if (verbund_.seiten_->SeiteAktiv(pages::Drumpads)) verbund_.offene_.Melden("DrumTextKlick");
+    return 0;
+  }
+  void ArrangementKlick(int b, int s, int x, int y) override {
+    if (Av()) Av()->SpurMausDown(b, s, x, y, verbund_.seiten_->SeiteAktiv(pages::Matrix));
+  }
+  void ArrangementBewegen(int b, int s, int x, int y) override {
+    if (Av()) Av()->SpurMausMove(b, s, x, y);
+  }
+  void ArrangementLoslassen(int b, int s, int x, int y) override {
+    if (Av()) Av()->SpurMausUp(b, s, x, y);
+  }
+  void SampleAbwurf(int, int, int shift) override {
+    if (Av()) Av()->ListenAbwurf(shift);
+  }
+  void EditorWerteUebernehmen(bool) override { verbund_.offene_.Melden("EditorWerteUebernehmen"); }
+  void Scrollen(int richtung) override {
+    if (Av()) Av()->Scrollen(richtung);
+  }
+  void ScrollWiederholungZuruecksetzen() override {
+    if (Av()) Av()->ScrollWiederholungZuruecksetzen();
+  }
+  void Blaettern(int takte) override {
+    if (Av()) Av()->Blaettern(takte);
+  }
+  void AufSpielpositionScrollen() override {
+    if (Av()) Av()->AufSpielpositionScrollen(verbund_.wg_->SpielTakt);
+  }
+  int Linealspalte() override { return Av() ? Av()->Linealspalte() : 0; }
+  void LinealspalteLoeschen() override {
+    if (Av()) Av()->LinealspalteLoeschen();
+  }
+  int ErsterSichtbarerTakt() override { return verbund_.wg_->ErsterTakt; }
+  void MarkierteLoeschen() override {
+    if (Av()) Av()->MarkierteLoeschen();
+  }
+  void Ausschneiden(const std::string& datei) override {
+    if (Av()) Av()->Ausschneiden(datei);
+  }
+  void Kopieren(const std::string& datei) override {
+    if (Av()) Av()->Kopieren(datei);
+  }
+  void Einfuegen(const std::string& datei) override {
+    if (Av()) Av()->Einfuegen(datei);
+  }
+  void AllesMarkieren() override {
+    if (Av()) Av()->AllesMarkieren();
+  }
+  void NichtsMarkieren() override {
+    if (Av()) Av()->NichtsMarkieren();
+  }
+
+ private:
+  arrangement::Ansicht* Av() { return verbund_.ansicht_.get(); }
+  Verbund& verbund_;
+};
+
+/// Playback and the transport buttons.
+class Verbund::Transportteil final : public pages::Transportbedienung {
+ public:
+  Transportteil(Anwendung& app, Verbund& verbund) : app_(app), verbund_(verbund) {}
+
+  bool Spielt() override { return verbund_.Spielt(); }
   bool LoopAn() override { return Wg().LoopModus != 0; }
   bool ImLoop(int takt) override { return Av() && Av()->ImLoop(takt); }
   int Spielposition() override { return Wg().SpielTakt; }
+  void PlayUpdate(int phase) override { verbund_.PlayUpdate(phase); }
   void SofortAus(const std::string& modus) override { Wg().SofortAus(modus); }
+  void AllStop(const std::string& grund) override { verbund_.AllStop(grund); }
   void PlayStop() override { verbund_.PlayStop(); }
-  void Stop() override { verbund_.AllStop(playback::kStopNormal); }
   void LoopUmschalten() override {
     playback::Wiedergabe& w = Wg();
     w.LoopModus = w.LoopModus != 0 ? 0 : arrangement::kWahr;
@@ -88,6 +300,7 @@ class Verbund::Programmaktionen final : public pages::Aktionen {
       Av()->LinealZeichnen();
     }
   }
+  void Stop() override { verbund_.AllStop(playback::kStopNormal); }
   void LinealKlick(int spalte) override { Wg().SetRot(Wg().ErsterTakt + spalte - 1); }
   void Vorhoeren() override {
     if (library::Soundgruppen* g = verbund_.Gruppen())
@@ -95,166 +308,102 @@ class Verbund::Programmaktionen final : public pages::Aktionen {
   }
   void SampiAus() override { Wg().SampiAus(); }
   bool SampiSichtbar() override { return verbund_.sampi_ && verbund_.sampi_->Sichtbar(); }
-
-  // The sample library and its list.
-  void AktiviereGruppe(int element) override {
-    if (Gr()) Gr()->AktiviereGruppe(element, true, "");
-  }
-  void ListeHoch() override {
-    if (Gr()) Gr()->ListeHoch();
-  }
-  void ListeRunter() override {
-    if (Gr()) Gr()->ListeRunter();
-  }
-  void GruppenknoepfeZeigen() override {
-    if (Gr()) Gr()->Neuzeichnen();
-  }
-  bool GruppenknoepfeNeuZeichnen() override { return Gr() && Gr()->HervorhebungBeenden(); }
-  bool ListenAuswahl() override { return Gr() && (Gr()->Hervorhebung || Gr()->AuswahlAktiv); }
-  void SampleKontextmenue(int x, int y) override { verbund_.ansichtseite_->Kontextmenue(x, y); }
-  void SampleLoeschen() override { verbund_.ansichtseite_->Loeschen(); }
-  void LoeschzielMarkieren(bool gesetzt) override {
-    if (Av()) Av()->LoeschzielSetzen(gesetzt);
-  }
-  int SampleBereich(int sample) override { return Gr() ? Gr()->Bereich(sample) : 0; }
-  int Hauptnummer() override { return Gr() ? Gr()->Hauptnummer : 0; }
-  std::string SampleNameVoll(int sample) override { return Gr() ? Gr()->SampleNameVoll(sample) : std::string(); }
-
-  // The arrangement view.
-  bool ZugRechteckSichtbar() override { return Av() && Av()->ZugRechteckSichtbar(); }
-  bool ZugbildSichtbar() override { return Av() && Av()->ZugbildSichtbar(); }
-  void ZugbildPosition(int& x, int& y) override {
-    if (!Av()) return;
-    platform::Rect r = Av()->Zugbild();
-    x = r.x, y = r.y;
-  }
-  void ZugbildVerbergen() override {
-    if (Av()) Av()->ZugBeenden();
-  }
-  void ZugbildBewegen(int x, int y) override {
-    if (Av()) Av()->ZugbildBewegen(x, y);
-  }
-  bool Radierer() override { return Av() && Av()->Radierer(); }
-  void RadiererEnde() override {
-    if (Av()) Av()->RadiererEnde();
-  }
-  void RadiererUmschalten() override {
-    if (Av()) Av()->RadiererUmschalten();
-  }
-  void ArrangementEinrichten(int element) override { verbund_.ArrangementEinrichten(element); }
-  void SpurenZeichnen() override {
-    if (Av()) Av()->ZSpuren();
-  }
-  bool SampleKlick(int b, int s, int x, int y) override { return Av() && Av()->SampleKlick(b, s, x, y); }
-  bool KontextKlick(int b, int s, int x, int y) override { return Av() && Av()->KontextKlick(b, s, x, y); }
-  bool TaktKlick(int b, int s, int x, int y) override { return Av() && Av()->TaktKlick(b, s, x, y); }
-  void ArrangementKlick(int b, int s, int x, int y) override {
-    if (Av()) Av()->SpurMausDown(b, s, x, y, verbund_.seiten_->SeiteAktiv(pages::Matrix));
-  }
-  void ArrangementBewegen(int b, int s, int x, int y) override {
-    if (Av()) Av()->SpurMausMove(b, s, x, y);
-  }
-  void ArrangementLoslassen(int b, int s, int x, int y) override {
-    if (Av()) Av()->SpurMausUp(b, s, x, y);
-  }
-  void SampleAbwurf(int, int, int shift) override {
-    if (Av()) Av()->ListenAbwurf(shift);
-  }
-  void Scrollen(int richtung) override {
-    if (Av()) Av()->Scrollen(richtung);
-  }
-  void ScrollWiederholungZuruecksetzen() override {
-    if (Av()) Av()->ScrollWiederholungZuruecksetzen();
-  }
-  void Blaettern(int takte) override {
-    if (Av()) Av()->Blaettern(takte);
-  }
-  void AufSpielpositionScrollen() override {
-    if (Av()) Av()->AufSpielpositionScrollen(Wg().SpielTakt);
-  }
-  int Linealspalte() override { return Av() ? Av()->Linealspalte() : 0; }
-  void LinealspalteLoeschen() override {
-    if (Av()) Av()->LinealspalteLoeschen();
-  }
-  int ErsterSichtbarerTakt() override { return Wg().ErsterTakt; }
-  void MarkierteLoeschen() override {
-    if (Av()) Av()->MarkierteLoeschen();
-  }
-  void Ausschneiden(const std::string& datei) override {
-    if (Av()) Av()->Ausschneiden(datei);
-  }
-  void Kopieren(const std::string& datei) override {
-    if (Av()) Av()->Kopieren(datei);
-  }
-  void Einfuegen(const std::string& datei) override {
-    if (Av()) Av()->Einfuegen(datei);
-  }
-  void AllesMarkieren() override {
-    if (Av()) Av()->AllesMarkieren();
-  }
-  void NichtsMarkieren() override {
-    if (Av()) Av()->NichtsMarkieren();
-  }
-  std::string MixName() override { return verbund_.Mixname; }
-
-  // The widget engine: faders of the pages, keyboard, LED matrix and sample editor.
-  using B = int16_t;
-  int32_t MouseDown(int b, int s, int x, int y) override { return Fx().MouseDown(B(b), B(s), x, y); }
-  int32_t MouseMove(int b, int s, int x, int y) override { return Fx().MouseMove(B(b), B(s), x, y); }
-  int32_t MouseUp(int b, int s, int x, int y) override { return Fx().MouseUp(B(b), B(s), x, y); }
-  int SetRegler(int32_t handle) override { return verbund_.regler_->SetRegler(static_cast<int16_t>(handle)); }
-  void ReglerAktivieren() override {
-    platform::Window* f = app_.Fenster();
-    if (!f) return;
-    if (!verbund_.sampi_) verbund_.sampi_ = std::make_unique<widgets::Bildbox>(f);
-    widgets::Reglerbilder bilder;
-    bilder.Fenster = f;
-    bilder.Ziel = f->Back();
-    bilder.Seitenbilder = verbund_.seiten_->Slots();
-    bilder.Knopfbilder = verbund_.seitendaten_.Knopfbilder;
-    bilder.Quickbild = &app_.Grafik().Sampleblockbild;
-    bilder.Sampi = verbund_.sampi_.get();
-    bilder.VersatzX = app_.Layout().VersatzX;
-    bilder.VersatzY = app_.Layout().VersatzY;
-    Fx().VersatzX = bilder.VersatzX;
-    Fx().VersatzY = bilder.VersatzY;
-    verbund_.regler_->ReglerAktivieren(verbund_.seiten_->Seitenmenge, bilder);
-  }
-  void ReglerCloseAll() override { verbund_.regler_->ReglerCloseAll(); }
-  void ReglerSetAdder(int element, int32_t wert) override {
-    int16_t h = verbund_.regler_->Handle(element);
-    if (h >= 0) Fx().ReglerSetAdder(h, wert);
-  }
-  int32_t QuickRegler() override { return Fx().QuickRegler - 1; }
-  void QuickReglerSchliessen() override {
-    if (Fx().QuickRegler > 0) Fx().ReglerClose(static_cast<int16_t>(Fx().QuickRegler - 1));
-    Fx().QuickRegler = 0;
-  }
-  int SEMouseDown(int b, int s, int x, int y) override { return Fx().SEMouseDown(B(b), B(s), x, y); }
-  int SEMouseMove(int b, int s, int x, int y) override { return Fx().SEMouseMove(B(b), B(s), x, y); }
-  int SEMouseUp(int b, int s, int x, int y) override { return Fx().SEMouseUp(B(b), B(s), x, y); }
-  void SEDraw() override { Fx().SEDraw(0); }
-  int TastaturMouseDown(int b, int s, int x, int y) override { return Fx().TastaturMouseDown(B(b), B(s), x, y); }
-  int TastaturMouseMove(int b, int s, int x, int y) override { return Fx().TastaturMouseMove(B(b), B(s), x, y); }
-  int MatrixMouseDown(int b, int s, int x, int y) override { return Fx().MatrixMouseDown(B(b), B(s), x, y); }
-  int MatrixMouseMove(int b, int s, int x, int y) override { return Fx().MatrixMouseMove(B(b), B(s), x, y); }
+  // The popup picture box never carries the info picture: that is a page overlay of its own.
+  bool SampiVomInfobild() override { return false; }
 
  private:
-  // The disk menu of the menu window; its entries' actions join with their subsystems.
-  void DiskMenue(int x, int y) override {
-    dialogs::Menuefenster& m = verbund_.Menue();
-    m.VersatzX = app_.Layout().VersatzX;
-    m.VersatzY = app_.Layout().VersatzY;
-    m.DiskMenue(1, x - m.VersatzX, y - m.VersatzY);
-  }
-  bool ExternerDialogOffen() override { return verbund_.menue_ && verbund_.menue_->ExternerDialog; }
-
-  widgets::Grafik_FX& Fx() { return *verbund_.fx_; }
   playback::Wiedergabe& Wg() { return *verbund_.wg_; }
   arrangement::Ansicht* Av() { return verbund_.ansicht_.get(); }
-  library::Soundgruppen* Gr() { return verbund_.gruppen_.get(); }
-
   Anwendung& app_;
+  Verbund& verbund_;
+};
+
+/// The rooms not built yet: the effects unit, the sound tools, and the disk's mix files, undo,
+/// import and export. Each command is reported by name; questions answer "nothing there".
+class Verbund::OffeneTeile final : public pages::Effektbedienung,
+                              public pages::Werkzeugbedienung,
+                              public pages::Diskbedienung {
+ public:
+  explicit OffeneTeile(Verbund& verbund) : verbund_(verbund) {}
+
+  void Effektstop(const std::string&) override { Melden("Effektstop"); }
+  void EffektPlay(const std::string&) override { Melden("EffektPlay"); }
+  void EffektSchalter(int) override { Melden("EffektSchalter"); }
+  void EffektSpeichern() override { Melden("EffektSpeichern"); }
+  bool EffektSpielt() override { return false; }
+  bool EffektSampleGewaehlt() override { return false; }
+  std::string EffektSampleName() override { return {}; }
+  void EffektSampleSetzen(int) override { Melden("EffektSampleSetzen"); }
+  void EffektNeuLaden() override { Melden("EffektNeuLaden"); }
+
+  bool NimmtAuf() override { return false; }
+  void AufnahmeUmschalten() override { Melden("AufnahmeUmschalten"); }
+  void AufnahmeSpur(int) override { Melden("AufnahmeSpur"); }
+  bool WerkzeugKlingt() override { return false; }
+  void DrumSchalter(int) override { Melden("DrumSchalter"); }
+  void PadAbwurf(int) override { Melden("PadAbwurf"); }
+  bool GeneratorNimmtAuf() override { return false; }
+  void GeneratorAufnahmeBeenden() override { Melden("GeneratorAufnahmeBeenden"); }
+  void GeneratorAktion(int) override { Melden("GeneratorAktion"); }
+  void GeneratorPreset(int) override { Melden("GeneratorPreset"); }
+  void GeneratorQuelle(int) override { Melden("GeneratorQuelle"); }
+  void GeneratorEinrichten() override { Melden("GeneratorEinrichten"); }
+  void MatrixPlay(const std::string&, int) override { Melden("MatrixPlay"); }
+  bool StretchModus() override { return false; }
+  void StretchModusAus() override {}  // no stretch mode can be on
+  void StretchAktion(int) override { Melden("StretchAktion"); }
+  void StretchLaden(int) override { Melden("StretchLaden"); }
+  void StretchStarten() override { Melden("StretchStarten"); }
+  double QuellTempo() override { return 140; }
+  double ZielTempo() override { return 140; }
+  std::string StretchQuelle() override { return {}; }
+
+  void UndoSichern() override { Melden("UndoSichern"); }
+  void UndoHolen() override { Melden("UndoHolen"); }
+  void NeuerMix() override { Melden("NeuerMix"); }
+  void MixSpeichern() override { Melden("MixSpeichern"); }
+  void MixOeffnen() override { Melden("MixOeffnen"); }
+  std::string MixName() override { return verbund_.Mixname; }
+  void Import() override { Melden("Import"); }
+  void Export() override { Melden("Export"); }
+
+ private:
+  void Melden(const char* name) { verbund_.offene_.Melden(name); }
+  Verbund& verbund_;
+};
+
+/// What the mixer's faders move in the other rooms.
+class Verbund::Mischpultziele final : public mixer::Reglerziele {
+ public:
+  explicit Mischpultziele(Verbund& verbund) : verbund_(verbund) {}
+
+  void QuickReglerSchliessen() override { verbund_.wg_->SofortAus("quickregler"); }
+  void EditorLautstaerke(int32_t) override { verbund_.offene_.Melden("EditorLautstaerke"); }
+  void ListeScrollen(int32_t wert) override {
+    if (verbund_.gruppen_) verbund_.gruppen_->ScrollReglerBewegt(wert);
+  }
+  void ErsterTaktZiel(int32_t takt) override {
+    if (verbund_.ansicht_) verbund_.ansicht_->HScrollUebernehmen(takt);
+  }
+  void Zeitdehnung(int, int32_t) override { verbund_.offene_.Melden("Zeitdehnung"); }
+  void Effektparameter(int, int32_t) override { verbund_.offene_.Melden("Effektparameter"); }
+  void Mixtext(const std::string& text, uint32_t bisMs) override {
+    verbund_.wg_->AnzeigeSperreBis = bisMs;
+    verbund_.transportseite_->Mixtext(text);
+  }
+  void ZeigerWachhalten(uint32_t ms) override {
+    if (verbund_.eingabe_) verbund_.eingabe_->TriggerMaus(ms);
+  }
+  void SchalterZeigen(int element, bool an) override {
+    pages::Seitensteuerung& s = *verbund_.seiten_;
+    if ((verbund_.app_->Objekte()[element].Seiten & s.Seitenmenge) == 0) return;
+    if (an)
+      s.ZeigeAktiv(element);
+    else
+      s.ZeigeNormal(element);
+  }
+
+ private:
   Verbund& verbund_;
 };
 
@@ -269,10 +418,20 @@ Verbund::~Verbund() {
 void Verbund::Verbinden(Anwendung& anwendung) {
   app_ = &anwendung;
   Anwendung& a = anwendung;
-  aktionen_ = std::make_unique<Programmaktionen>(a, *this);
   fx_ = std::make_unique<widgets::Grafik_FX>(a.Objekte());
   regler_ = std::make_unique<widgets::Seitenregler>(*fx_, a.Objekte());
-  regler_->setRegler = [this](int16_t handle) { return FaderBewegt(handle); };
+  programmteil_ = std::make_unique<Programmteil>(a, *this);
+  widgetteil_ = std::make_unique<Widgetteil>(a, *this);
+  bibliotheksteil_ = std::make_unique<Bibliotheksteil>(*this);
+  arrangementteil_ = std::make_unique<Arrangementteil>(*this);
+  transportteil_ = std::make_unique<Transportteil>(a, *this);
+  offeneTeile_ = std::make_unique<OffeneTeile>(*this);
+  mischpultziele_ = std::make_unique<Mischpultziele>(*this);
+  mischpult_ = std::make_unique<mixer::Mischpult>(
+      mixer::Mischpultumgebung{a.Engine(), a.Objekte(), *fx_, *regler_, a.Texte(), a.Uhr(), *mischpultziele_});
+  aktionen_ = std::make_unique<pages::Aktionen>(pages::Aktionen{
+      *programmteil_, *widgetteil_, *programmteil_, *bibliotheksteil_, *arrangementteil_, *transportteil_,
+      *mischpult_, *offeneTeile_, *offeneTeile_, *offeneTeile_});
   pages::SeitenUmgebung su{a.Objekte(),     seitendaten_, a.Ordner(), a.Layout(), a.Masse(),
                            a.Texte(),       a.Fonttabelle(), a.Engine(), a.Gfx(),  a.Fonts(),
                            a.Uhr(),         [&a] { return a.Fenster(); }, *aktionen_,
@@ -283,7 +442,8 @@ void Verbund::Verbinden(Anwendung& anwendung) {
       a.Fonttabelle()});
 
   transportseite_ = std::make_unique<Transportseite>(*this);
-  wg_ = std::make_unique<playback::Wiedergabe>(a.Engine(), spuren_, katalog_, a.Uhr(), *transportseite_, kanaele_);
+  wg_ = std::make_unique<playback::Wiedergabe>(a.Engine(), spuren_, katalog_, a.Uhr(), *transportseite_,
+                                             mischpult_->Kanaele());
   listenseite_ = std::make_unique<Listenseite>(*this, 0);
   gruppen_ = std::make_unique<library::Soundgruppen>(katalog_, a.Engine(), *listenseite_);
   ansichtseite_ = std::make_unique<Ansichtseite>(*this);
@@ -292,19 +452,6 @@ void Verbund::Verbinden(Anwendung& anwendung) {
 }
 
 pages::Aktionen& Verbund::Aktionen() { return *aktionen_; }
-
-int16_t Verbund::FaderBewegt(int16_t handle) {
-  const int element = regler_->Element(handle);
-  if (element <= 0) return arrangement::kWahr;
-  const int32_t wert = std::clamp<int32_t>(fx_->ReglerGetWert(handle), 0, 32767);
-  app_->Objekte()[element].Wert = wert;
-  if (element == library::kScrollElement && gruppen_) gruppen_->ScrollReglerBewegt(wert);
-  // The horizontal fader stands right at bar 0 and left at the last first bar.
-  if (element == 77 && ansicht_)
-    ansicht_->HScrollUebernehmen(
-        static_cast<int32_t>(std::lround((32767 - wert) * double(arrangement::kLetzterErsterTakt) / 32767)));
-  return arrangement::kWahr;
-}
 
 dialogs::Menuefenster& Verbund::Menue() {
   Anwendung& a = *app_;

@@ -12,6 +12,7 @@
 #include "library/Container.h"
 #include "library/Katalog.h"
 #include "library/Zubs.h"
+#include "mixer/Mischpult.h"
 #include "pages/Aktionen.h"
 #include "pages/Szenen.h"
 #include "playback/Wiedergabe.h"
@@ -110,11 +111,12 @@ class Verbund final : public Subsysteme {
   pages::Seitensteuerung* Seiten() { return seiten_.get(); }
   input::Eingabe* Eingabe() { return eingabe_.get(); }
   pages::Seitendaten& Seitendaten() { return seitendaten_; }
-  /// What the pages and the input dispatch ask of the program.
+  /// What the pages and the input dispatch ask of the program, one part per owner.
   pages::Aktionen& Aktionen();
-  /// The fader handler of the page faders this program already serves: the list's scroll
-  /// fader (element 5) and the arrangement's horizontal fader (77); others keep their value.
-  int16_t FaderBewegt(int16_t handle);
+  /// The actions that reached a room not built yet.
+  const pages::OffeneAktionen& Offene() const { return offene_; }
+  pages::OffeneAktionen& Offene() { return offene_; }
+  mixer::Mischpult& Mischpult() { return *mischpult_; }
   /// The popup menu window of the disk button and the sample list, made on first use.
   dialogs::Menuefenster& Menue();
   library::Katalog& Katalog() { return katalog_; }
@@ -122,7 +124,7 @@ class Verbund final : public Subsysteme {
   library::Soundgruppen* Gruppen() { return gruppen_.get(); }
   arrangement::Spuren& Spuren() { return spuren_; }
   playback::Wiedergabe* Wiedergabe() { return wg_.get(); }
-  playback::Kanaltabellen& Kanaele() { return kanaele_; }
+  mixer::Kanaltabellen& Kanaele() { return mischpult_->Kanaele(); }
   /// The arrangement view; null until the main page was first shown with the engine running.
   arrangement::Ansicht* Ansicht() { return ansicht_.get(); }
   widgets::Grafik_FX& Fx() { return *fx_; }
@@ -145,16 +147,30 @@ class Verbund final : public Subsysteme {
   void GruppenknopfBlinken();
 
  private:
-  /// The application's side of what the pages ask for: flags, pointers, the quit question,
-  /// and the library, arrangement and playback requests forwarded to their subsystems.
-  class Programmaktionen;
+  // The parts of what the pages ask for (Verbund.cpp says who serves which).
+  class Programmteil;
+  class Widgetteil;
+  class Bibliotheksteil;
+  class Arrangementteil;
+  class Transportteil;
+  class OffeneTeile;
+  class Mischpultziele;
   friend class Ansichtseite;
   friend class Listenseite;
   friend class Transportseite;
 
   Anwendung* app_ = nullptr;
   pages::Seitendaten seitendaten_;
-  std::unique_ptr<Programmaktionen> aktionen_;
+  pages::OffeneAktionen offene_;
+  std::unique_ptr<Programmteil> programmteil_;
+  std::unique_ptr<Widgetteil> widgetteil_;
+  std::unique_ptr<Bibliotheksteil> bibliotheksteil_;
+  std::unique_ptr<Arrangementteil> arrangementteil_;
+  std::unique_ptr<Transportteil> transportteil_;
+  std::unique_ptr<OffeneTeile> offeneTeile_;
+  std::unique_ptr<Mischpultziele> mischpultziele_;
+  std::unique_ptr<mixer::Mischpult> mischpult_;
+  std::unique_ptr<pages::Aktionen> aktionen_;
   std::unique_ptr<pages::Seitensteuerung> seiten_;
   std::unique_ptr<input::Eingabe> eingabe_;
   std::unique_ptr<widgets::Grafik_FX> fx_;
@@ -171,7 +187,6 @@ class Verbund final : public Subsysteme {
 
   // The arrangement and playback.
   arrangement::Spuren spuren_{katalog_};
-  playback::Kanaltabellen kanaele_;
   std::unique_ptr<Transportseite> transportseite_;
   std::unique_ptr<playback::Wiedergabe> wg_;
   std::unique_ptr<Ansichtseite> ansichtseite_;

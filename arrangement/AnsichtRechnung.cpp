@@ -150,7 +150,7 @@ Loopbereich LoopAusBand(const Spurgeometrie& g, int x, int breite, int32_t erste
           static_cast<int16_t>(std::clamp(ende, 0, int32_t{kMaxTakte}))};
 }
 
-int32_t HScrollWert(int32_t ersterTakt) { return 32767 - Runden(ersterTakt * 32767.0 / kLetzterErsterTakt); }
+int32_t HScrollWert(int32_t ersterTakt) { return Runden(ersterTakt * 32767.0 / kLetzterErsterTakt); }
 
 int32_t ErsterTaktBegrenzt(int32_t takt) { return std::clamp(takt, int32_t{0}, kLetzterErsterTakt); }
 

@@ -96,7 +96,8 @@ struct Loopbereich {
   bool operator==(const Loopbereich&) const = default;
 };
 Loopbereich LoopAusBand(const Spurgeometrie& g, int x, int breite, int32_t ersterTakt);
-/// The horizontal fader's value for a first bar: the knob stands right at bar 0.
+/// The horizontal fader's value for a first bar, as the fader reports it: 0 (knob at the left
+/// end) at bar 0, 32767 at the last first bar. The fader stores it inverted itself.
 int32_t HScrollWert(int32_t ersterTakt);
 /// The first bar that keeps the marker in visible columns 3 to 20.
 int32_t ErsterTaktFuerMarker(int32_t ersterTakt, int32_t aktTakt);

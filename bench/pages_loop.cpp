@@ -12,6 +12,7 @@
 #include "config/Layout.h"
 #include "config/Ordner.h"
 #include "pages/Aktionen.h"
+#include "tests/support/Bedienprotokoll.h"
 #include "pages/Seitensteuerung.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
@@ -67,7 +68,7 @@ struct Welt {
     puffer_ = gfx_->GFX_AnimationSwapInit(400, 400);
     seiten = std::make_unique<pages::Seitensteuerung>(pages::SeitenUmgebung{
         objekte_, daten_, ordner_, layout_, masse_, texte_, fonttabelle_, *engine_, *gfx_, fonts_, uhr,
-        [this] { return fenster_.get(); }, aktionen_, &puffer_, nullptr});
+        [this] { return fenster_.get(); }, aktionen_.Aktionen(), &puffer_, nullptr});
     seiten->SzeneAktivieren("Hauptbild", 0);
   }
   ~Welt() {
@@ -82,7 +83,7 @@ struct Welt {
   std::unique_ptr<pages::Seitensteuerung> seiten;
 
  private:
-  pages::Aktionen aktionen_;
+  test::Bedienprotokoll aktionen_;
   pages::Objekte objekte_;
   pages::Seitendaten daten_;
   config::Ordner ordner_;

@@ -6,21 +6,11 @@
 
 #include "platform/Clock.h"
 #include "playback/Wiedergabe.h"
-#include "playback/tests/FakeEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
 using namespace zelo;
-
-/// An engine that takes every call and keeps nothing.
-class StilleEngine final : public playback::test::FakeEngine {
- public:
-  int32_t APlay(int32_t, const platform::MappedFile*, const platform::MappedFile*, int64_t, int64_t, int32_t&,
-                std::string&, int32_t, int64_t, int64_t, int64_t, int32_t) override {
-    return 0;
-  }
-  void APos(int64_t) override {}
-};
 
 struct Song {
   explicit Song(int takte) : spuren(katalog), wg(engine, spuren, katalog, uhr, umgebung, kanaele) {
@@ -31,11 +21,15 @@ struct Song {
     // Every track holds a one-bar loop on every bar of the song.
     for (int t = 0; t < arrangement::kHoerbareSpuren; ++t)
       for (int b = 0; b < takte; ++b) spuren.SampleSetzen(t, b * arrangement::kTicksProTakt, 1);
+    // The engine takes every call and keeps nothing; its clock is zeitMs.
+    engine.behalten = false;
+    engine.Antwort<&platform::Engine::AGetTime>([this](int32_t which) { return which == 0 ? zeitMs : 0; });
   }
-  StilleEngine engine;
+  test::TestEngine engine;
+  int32_t zeitMs = 0;
   platform::ManualClock uhr;
   playback::Transportumgebung umgebung;
-  playback::Kanaltabellen kanaele;
+  mixer::Kanaltabellen kanaele;
   library::Katalog katalog;
   arrangement::Spuren spuren;
   playback::Wiedergabe wg;
@@ -45,7 +39,7 @@ void BM_PlayUpdateAmSongende(benchmark::State& state) {
   auto song = std::make_unique<Song>(static_cast<int>(state.range(0)));
   song->wg.AktTakt = static_cast<int32_t>(state.range(0)) - 4;
   song->wg.PlayInit("Normal");
-  song->engine.zeitMs = 1000;  // a second into the last four bars
+  song->zeitMs = 1000;  // a second into the last four bars
   for (auto _ : state) song->wg.PlayUpdate(0);
   state.counters["entries"] = static_cast<double>(state.range(0) * arrangement::kHoerbareSpuren);
 }
@@ -58,7 +52,7 @@ void BM_PlayUpdateLaufend(benchmark::State& state) {
   song->wg.AktTakt = static_cast<int32_t>(state.range(0)) - 4;
   song->wg.PlayInit("Normal");
   for (auto _ : state) {
-    song->engine.zeitMs += 10;
+    song->zeitMs += 10;
     song->wg.PlayUpdate(0);
   }
 }

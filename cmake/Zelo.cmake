@@ -1,5 +1,7 @@
 # Shared build rules of every Zelo subsystem.
 
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
 add_library(zelo_warnings INTERFACE)
 target_compile_options(zelo_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
 # g++ 12 reports false overlaps inside std::string's own operator+ at -O2 (a known compiler fault).
@@ -31,6 +33,7 @@ function(zelo_library name)
   add_library(zelo::${name} ALIAS zelo_${name})
   target_include_directories(zelo_${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(zelo_${name} PUBLIC ${ARG_DEPS} PRIVATE zelo_warnings)
+  set_property(GLOBAL APPEND PROPERTY ZELO_LIBRARIES zelo_${name})
 endfunction()
 
 # zelo_tests(<name> SOURCES ... [DEPS ...]) makes the test program zelo_<name>_tests and registers its cases.
@@ -53,13 +56,12 @@ endfunction()
 # programs (benchmarks, fuzz targets) that may use any of them.
 function(zelo_static_libraries out)
   cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
+  get_property(made GLOBAL PROPERTY ZELO_LIBRARIES)
   set(libs)
-  foreach(lib IN LISTS ZELO_SUBSYSTEMS)
-    if(TARGET zelo_${lib} AND NOT lib IN_LIST ARG_EXCEPT)
-      get_target_property(kind zelo_${lib} TYPE)
-      if(kind STREQUAL "STATIC_LIBRARY")
-        list(APPEND libs zelo_${lib})
-      endif()
+  foreach(lib IN LISTS made)
+    string(REGEX REPLACE "^zelo_" "" name ${lib})
+    if(NOT name IN_LIST ARG_EXCEPT)
+      list(APPEND libs ${lib})
     endif()
   endforeach()
   set(${out} ${libs} PARENT_SCOPE)

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "pages/Objekte.h"
+#include "pages/Elementtexte.h"
 #include "platform/Dialogs.h"
 #include "text/Leser.h"
 
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   auto objekte = std::make_unique<zelo::pages::Objekte>();
   Konstanten konstanten;
-  PkonstLesen(datei, konstanten, *objekte, dialoge);
+  zelo::pages::PkonstLesen(datei, konstanten, *objekte, dialoge);
 
   auto fonts = std::make_unique<Fonttabelle>();
   FontsLesen(datei, konstanten, dialoge, *fonts);
@@ -31,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SprachdateiTexte(datei, nummern, *texte);
 
   DiskMenue disk;
-  SprachdateiLaden(datei, *objekte, disk, true, [](const std::string&, const std::string&) {});
+  zelo::pages::SprachdateiLaden(datei, *objekte, disk, true, [](const std::string&, const std::string&) {});
   return 0;
 }

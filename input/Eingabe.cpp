@@ -72,7 +72,7 @@ bool Eingabe::Getroffen(int n, int x, int y) const {
          y <= e.Y + e.Hoehe;
 }
 
-bool Eingabe::Popup() { return u_.seiten.PopupBildSichtbar || u_.aktionen.SampiSichtbar(); }
+bool Eingabe::Popup() { return u_.seiten.PopupBildSichtbar || u_.aktionen.transport.SampiSichtbar(); }
 
 bool Eingabe::UnterHalb(int ly) const { return ly > u_.layout.Hoehe / 2; }
 
@@ -81,7 +81,7 @@ void Eingabe::WiederherstelleFeld(int n) {
 }
 
 void Eingabe::TriggerMaus(uint32_t zeit) {
-  if (!u_.aktionen.Spielt()) return;
+  if (!u_.aktionen.transport.Spielt()) return;
   uint32_t bis = u_.uhr.Millis() + zeit;
   if (Zeigerfrist == 0 || static_cast<int32_t>(bis - Zeigerfrist) > 0) Zeigerfrist = bis;
 }
@@ -90,60 +90,60 @@ void Eingabe::TriggerMaus(uint32_t zeit) {
 
 void Eingabe::Form_MouseDown(int button, int shift, int x, int y) {
   Aktionen& a = u_.aktionen;
-  a.TempoFrageAusfuehren();
-  if (a.Eingabesperre()) return;
+  a.dialoge.TempoFrageAusfuehren();
+  if (a.dialoge.Eingabesperre()) return;
   FMouseDown(button, shift, x, y);
 }
 
 void Eingabe::FMouseDown(int button, int shift, int x, int y) {
   Aktionen& a = u_.aktionen;
   Seitensteuerung& s = u_.seiten;
-  if (a.HilfebildSichtbar()) a.HilfeVerbergen();
-  if (a.IntroFlag()) {
-    a.IntroLoeschen();
+  if (a.dialoge.HilfebildSichtbar()) a.dialoge.HilfeVerbergen();
+  if (a.programm.IntroFlag()) {
+    a.programm.IntroLoeschen();
     return;
   }
-  if (a.ExternerDialogOffen()) a.DLG_CloseExternal();
+  if (a.dialoge.ExternerDialogOffen()) a.dialoge.DLG_CloseExternal();
   infoVerborgen_ = s.PopupBildSichtbar;
   if (s.PopupBildSichtbar)
     s.InfoBild();
   else
-    a.SampiAus();
-  a.LinealspalteLoeschen();
+    a.transport.SampiAus();
+  a.arrangement.LinealspalteLoeschen();
   Abwurfziel = 0;
-  a.LoeschzielMarkieren(false);
+  a.arrangement.LoeschzielMarkieren(false);
   const int lx = x - u_.layout.VersatzX, ly = y - u_.layout.VersatzY;
   LetzteDownX = lx;
   LetzteDownY = ly;
-  if (a.ErsteAktivierungOffen() || a.ZugLoslassenGesperrt() || (x == 0 && y == 0)) return;
+  if (a.programm.ErsteAktivierungOffen() || a.arrangement.ZugLoslassenGesperrt() || (x == 0 && y == 0)) return;
 
-  if (a.SetRegler(a.MouseDown(button, shift, x, y)) != 0) {
-    a.RadiererEnde();
+  if (a.mixer.SetRegler(a.widgets.MouseDown(button, shift, x, y)) != 0) {
+    a.arrangement.RadiererEnde();
     return;
   }
-  if (s.SeiteAktiv(Hauptbild) && a.SEMouseDown(button, shift, x, y)) return;
-  a.SofortAus("quickRegler");
+  if (s.SeiteAktiv(Hauptbild) && a.widgets.SEMouseDown(button, shift, x, y)) return;
+  a.transport.SofortAus("quickRegler");
   if (s.SeiteAktiv(Effect)) {
-    int taste = a.TastaturMouseDown(button, shift, x, y);
+    int taste = a.widgets.TastaturMouseDown(button, shift, x, y);
     if (!(taste & 0x8000)) {
       letzteTaste_ = taste;
-      a.EffektPlay("alt");
+      a.effekte.EffektPlay("alt");
       return;
     }
   }
   if (s.SeiteAktiv(Matrix)) {
-    int led = a.MatrixMouseDown(button, shift, x, y);
+    int led = a.widgets.MatrixMouseDown(button, shift, x, y);
     if (led >= 0) {
-      a.MatrixPlay("led", led);
+      a.werkzeuge.MatrixPlay("led", led);
       return;
     }
   }
   if (MausDownObj(button, shift, lx, ly)) return;
   if (s.SeiteAktiv(Hauptbild) || s.SeiteAktiv(Matrix) || (s.SeiteAktiv(Soundgruppen) && UnterHalb(ly)))
-    a.ArrangementKlick(button, shift, lx, ly);
-  if (a.ListenAuswahl() && button != zp::kLinks) {
-    a.SampleKontextmenue(x, y);
-    a.GruppenknoepfeZeigen();
+    a.arrangement.ArrangementKlick(button, shift, lx, ly);
+  if (a.bibliothek.ListenAuswahl() && button != zp::kLinks) {
+    a.bibliothek.SampleKontextmenue(x, y);
+    a.bibliothek.GruppenknoepfeZeigen();
   }
 }
 
@@ -151,7 +151,7 @@ bool Eingabe::MausDownObj(int button, int shift, int x, int y) {
   Aktionen& a = u_.aktionen;
   Seitensteuerung& s = u_.seiten;
   Objekte& o = u_.objekte;
-  if (a.GruppenknoepfeNeuZeichnen() && s.SeiteAktiv(Soundgruppen)) a.GruppenknoepfeZeigen();
+  if (a.bibliothek.GruppenknoepfeNeuZeichnen() && s.SeiteAktiv(Soundgruppen)) a.bibliothek.GruppenknoepfeZeigen();
   bool verbraucht = false;
   bool gedrueckt = false;
   const int letzte = std::min(o.Hoechste, kElemente - 1);
@@ -213,10 +213,10 @@ bool Eingabe::MausDownObj(int button, int shift, int x, int y) {
   }
   if (verbraucht) return true;
   // The arrangement area: block, context, bar and drum-text clicks, in this order.
-  if (a.SampleKlick(button, shift, x, y)) return true;
-  if (a.KontextKlick(button, shift, x, y)) return true;
-  if (a.TaktKlick(button, shift, x, y)) return false;
-  if (a.DrumTextKlick(button, shift, x, y) == 0) return false;
+  if (a.arrangement.SampleKlick(button, shift, x, y)) return true;
+  if (a.arrangement.KontextKlick(button, shift, x, y)) return true;
+  if (a.arrangement.TaktKlick(button, shift, x, y)) return false;
+  if (a.arrangement.DrumTextKlick(button, shift, x, y) == 0) return false;
   return true;
 }
 
@@ -239,39 +239,39 @@ void Eingabe::Form_MouseMove(int button, int shift, int x, int y) {
 void Eingabe::FMouseMove(int button, int shift, int x, int y) {
   Aktionen& a = u_.aktionen;
   Seitensteuerung& s = u_.seiten;
-  if (a.AnsichtGesperrt()) return;
-  if (a.SampiSichtbar() && !a.SampiVomInfobild() && button == 0) a.SampiAus();
+  if (a.arrangement.AnsichtGesperrt()) return;
+  if (a.transport.SampiSichtbar() && !a.transport.SampiVomInfobild() && button == 0) a.transport.SampiAus();
   LetzteMoveX = x;
   LetzteMoveY = y;
   const int lx = x - u_.layout.VersatzX, ly = y - u_.layout.VersatzY;
   if (s.SeiteAktiv(Hauptbild)) {
-    if (a.SEMouseMove(button, shift, x, y)) {
-      a.EditorWerteUebernehmen(false);
+    if (a.widgets.SEMouseMove(button, shift, x, y)) {
+      a.arrangement.EditorWerteUebernehmen(false);
       return;
     }
-    a.ArrangementBewegen(button, shift, lx, ly);
+    a.arrangement.ArrangementBewegen(button, shift, lx, ly);
   } else if (s.SeiteAktiv(Matrix) || (s.SeiteAktiv(Soundgruppen) && UnterHalb(ly))) {
-    a.ArrangementBewegen(button, shift, lx, ly);
+    a.arrangement.ArrangementBewegen(button, shift, lx, ly);
   }
-  if (a.ErsteAktivierungOffen() || !s.HauptansichtBereit) return;
+  if (a.programm.ErsteAktivierungOffen() || !s.HauptansichtBereit) return;
   if (s.SeiteAktiv(Effect) && !Popup()) {
-    int taste = a.TastaturMouseMove(button, shift, x, y);
+    int taste = a.widgets.TastaturMouseMove(button, shift, x, y);
     if (taste >= 0) {
-      if (taste != letzteTaste_ || !a.EffektSpielt()) a.EffektPlay("alt");
+      if (taste != letzteTaste_ || !a.effekte.EffektSpielt()) a.effekte.EffektPlay("alt");
       letzteTaste_ = taste;
       return;
     }
   }
   if (!Popup() && s.SeiteAktiv(Matrix)) {
-    int led = a.MatrixMouseMove(button, shift, x, y);
+    int led = a.widgets.MatrixMouseMove(button, shift, x, y);
     if (led >= 0) {
-      a.MatrixPlay("led", led);
+      a.werkzeuge.MatrixPlay("led", led);
       return;
     }
   }
-  if ((button & zp::kLinks) && a.SetRegler(a.MouseMove(button, shift, x, y)) != 0) return;
+  if ((button & zp::kLinks) && a.mixer.SetRegler(a.widgets.MouseMove(button, shift, x, y)) != 0) return;
   MausMoveObj(button, shift, lx, ly);
-  a.ZugbildBewegen(lx, ly);
+  a.arrangement.ZugbildBewegen(lx, ly);
 }
 
 void Eingabe::MausMoveObj(int button, int shift, int x, int y) {
@@ -298,38 +298,38 @@ void Eingabe::MausMoveObj(int button, int shift, int x, int y) {
 // ---- Mouse up --------------------------------------------------------------------------------
 
 void Eingabe::Form_MouseUp(int button, int shift, int x, int y) {
-  if (u_.aktionen.Eingabesperre()) return;
+  if (u_.aktionen.dialoge.Eingabesperre()) return;
   FMouseUp(button, shift, x, y);
 }
 
 void Eingabe::FMouseUp(int button, int shift, int x, int y) {
   Aktionen& a = u_.aktionen;
   Seitensteuerung& s = u_.seiten;
-  if (a.ErsteAktivierungOffen() || a.IntroFlag()) return;
+  if (a.programm.ErsteAktivierungOffen() || a.programm.IntroFlag()) return;
   const int lx = x - u_.layout.VersatzX, ly = y - u_.layout.VersatzY;
-  const int32_t handle = a.MouseUp(button, shift, x, y);
+  const int32_t handle = a.widgets.MouseUp(button, shift, x, y);
   if (handle == -1) {
     if (MausUpObj(button, shift, lx, ly)) return;
     if (s.SeiteAktiv(Hauptbild)) {
-      if (a.SEMouseUp(button, shift, x, y)) {
-        a.EditorWerteUebernehmen(true);
-        a.SpurenZeichnen();
+      if (a.widgets.SEMouseUp(button, shift, x, y)) {
+        a.arrangement.EditorWerteUebernehmen(true);
+        a.arrangement.SpurenZeichnen();
       } else {
-        a.ArrangementLoslassen(button, shift, lx, ly);
+        a.arrangement.ArrangementLoslassen(button, shift, lx, ly);
       }
     } else if (s.SeiteAktiv(Matrix) || (s.SeiteAktiv(Soundgruppen) && UnterHalb(ly))) {
-      a.ArrangementLoslassen(button, shift, lx, ly);
+      a.arrangement.ArrangementLoslassen(button, shift, lx, ly);
     }
-    if (!a.ZugLoslassenGesperrt() && s.HauptansichtBereit) {
-      a.SampleAbwurf(lx, ly, shift);
-      a.ZugbildVerbergen();
+    if (!a.arrangement.ZugLoslassenGesperrt() && s.HauptansichtBereit) {
+      a.arrangement.SampleAbwurf(lx, ly, shift);
+      a.arrangement.ZugbildVerbergen();
     }
     return;
   }
-  if (handle == a.QuickRegler()) {
-    a.ZeigeWindow();
-    a.QuickReglerSchliessen();
-    a.SEDraw();
+  if (handle == a.widgets.QuickRegler()) {
+    a.programm.ZeigeWindow();
+    a.widgets.QuickReglerSchliessen();
+    a.widgets.SEDraw();
   }
 }
 
@@ -357,14 +357,14 @@ bool Eingabe::MausUpObj(int button, int shift, int x, int y) {
 
 // ---- Element actions -------------------------------------------------------------------------
 
-void Eingabe::OKlick(int n, int button, int shift, int x, int y) {
+bool Eingabe::OKlick(int n, int button, int shift, int x, int y) {
   Aktionen& a = u_.aktionen;
   Seitensteuerung& s = u_.seiten;
   Objekte& o = u_.objekte;
-  if (!Objekte::Gueltig(n)) return;
+  if (!Objekte::Gueltig(n)) return false;
   if (n != 0) {
-    a.NormalZeiger();
-    if (n != 23) a.RadiererEnde();  // the eraser button itself sees the mode as it was
+    a.programm.NormalZeiger();
+    if (n != 23) a.arrangement.RadiererEnde();  // the eraser button itself sees the mode as it was
   }
   Abwurfziel = 0;
   auto aus = [&](int e) { o[e].Wert = 0; };
@@ -375,7 +375,7 @@ void Eingabe::OKlick(int n, int button, int shift, int x, int y) {
     const int links = lineal.X + u_.fonttabelle[1][ai].XVersatz;
     const int ppt = std::max(u_.masse.PixelProTakt, 1);
     const int spalte = x < links ? 1 : std::min((x - links) / ppt + 1, kSichtbareTakte);
-    a.LinealKlick(spalte);
+    a.transport.LinealKlick(spalte);
   } else if (n == 7) {
     if (!infoVerborgen_) s.InfoBild();
     infoVerborgen_ = false;
@@ -393,73 +393,73 @@ void Eingabe::OKlick(int n, int button, int shift, int x, int y) {
   } else if (n == 13) {
     s.SzeneAktivieren("Effektbild", 0);
     aus(11), aus(9);
-    if (o[13].Wert && !a.EffektSampleGewaehlt()) {
+    if (o[13].Wert && !a.effekte.EffektSampleGewaehlt()) {
       s.SzeneAktivieren("Mixerbild", 2);
       s.SzeneAktivieren("TimeStretchbild", 2);
     }
   } else if (n == 15) {
     s.SzeneAktivieren("TimeStretchbild", 0);
     if (!s.SeiteAktiv(Hauptbild) && o[15].Wert) s.SzeneAktivieren("Hauptbild", 2);
-    if (o[15].Wert) a.StretchStarten();
+    if (o[15].Wert) a.werkzeuge.StretchStarten();
   } else if (n == 17) {
     s.SzeneAktivieren("Mixerbild", 0);
     if (s.SeiteAktiv(Matrix) && o[17].Wert) s.SzeneAktivieren("Hauptbild", 2);
   } else if (n == 19) {
     aus(19);
-    a.Sanduhr();
-    a.RadiererEnde();
+    a.programm.Sanduhr();
+    a.arrangement.RadiererEnde();
     s.BlendFertig();
-    a.ExternerDialogMarkieren();
-    a.AllStop("Normal");
-    a.DiskMenue(x + u_.layout.VersatzX, y + u_.layout.VersatzY);
+    a.dialoge.ExternerDialogMarkieren();
+    a.transport.AllStop("Normal");
+    a.dialoge.DiskMenue(x + u_.layout.VersatzX, y + u_.layout.VersatzY);
     s.Ausblenden(19);
-    a.ZeigeWindow();
+    a.programm.ZeigeWindow();
   } else if (n == 21) {
     aus(21);
     s.SzeneAktivieren("Hauptbild", 2);
     aus(13);
-    a.NeuerMix();
+    a.disk.NeuerMix();
     s.Ausblenden(21);
   } else if (n == 23) {
-    a.RadiererUmschalten();
+    a.arrangement.RadiererUmschalten();
   } else if (n == 27 || n == 69) {
-    a.EndeMeldung(n);
+    a.programm.EndeMeldung(n);
   } else if (n == 29) {
-    a.LoopUmschalten();
+    a.transport.LoopUmschalten();
   } else if (n == 31) {
-    a.ZumAnfang();
+    a.transport.ZumAnfang();
   } else if (n == 33 || n == 590) {
-    a.Scrollen(-1);
+    a.arrangement.Scrollen(-1);
   } else if (n == 39 || n == 589) {
-    a.Scrollen(1);
+    a.arrangement.Scrollen(1);
   } else if (n == 591) {
-    a.ListeHoch();
+    a.bibliothek.ListeHoch();
   } else if (n == 592) {
-    a.ListeRunter();
+    a.bibliothek.ListeRunter();
   } else if (n == 35 || n == 670) {
-    a.Stop();
+    a.transport.Stop();
     if (s.SeiteAktiv(Matrix)) {
-      a.GeneratorAufnahmeBeenden();
+      a.werkzeuge.GeneratorAufnahmeBeenden();
       aus(11);
       s.SzeneAktivieren("Hauptbild", 2);
     }
   } else if (n == 37) {
-    a.PlayStop();
+    a.transport.PlayStop();
   } else if (n == 41) {
-    a.ZumEnde();
+    a.transport.ZumEnde();
   } else if (n == 43) {
-    a.AufnahmeUmschalten();
+    a.werkzeuge.AufnahmeUmschalten();
   } else if (Zwischen(n, 45, 54) || Zwischen(n, 230, 235)) {
     (n >= 230 ? Gruppenknopf2 : Gruppenknopf) = n;
-    a.AktiviereGruppe(n);
+    a.bibliothek.AktiviereGruppe(n);
   } else if (n == 65) {
     s.BlendFertig();
-    a.AllStop("Normal");
-    a.HilfePrompt();
+    a.transport.AllStop("Normal");
+    a.dialoge.HilfePrompt();
     s.Ausblenden(65);
     aus(65);
   } else if (n == 67) {
-    a.Minimieren();
+    a.programm.Minimieren();
     s.Ausblenden(67);
     aus(67);
   } else if (Zwischen(n, 79, 95)) {
@@ -470,14 +470,14 @@ void Eingabe::OKlick(int n, int button, int shift, int x, int y) {
         o[k].Wert = 0;
       }
     }
-    a.AufnahmeSpur(n == 95 ? 16 : n - 79);
+    a.werkzeuge.AufnahmeSpur(n == 95 ? 16 : n - 79);
   } else if (IstKanalknopf(n)) {
-    a.KanalKnopf(n);
+    a.mixer.KanalKnopf(n);
     TriggerMaus(7000);
   } else if (Zwischen(n, 220, 222)) {
-    a.DrumSchalter(n);
+    a.werkzeuge.DrumSchalter(n);
   } else if (n == 236 || n == 348 || n == 351 || n == 688) {
-    a.GeneratorAktion(n);
+    a.werkzeuge.GeneratorAktion(n);
     aus(11), aus(13);
     s.SzeneAktivieren("Hauptbild", 2);
   } else if (n == 306) {
@@ -485,19 +485,22 @@ void Eingabe::OKlick(int n, int button, int shift, int x, int y) {
   } else if (n == 311) {
     s.SzeneAktivieren("TimeStretchbild", 2);
   } else if (n == 308 || n == 309 || Zwischen(n, 312, 314)) {
-    a.StretchAktion(n);
+    a.werkzeuge.StretchAktion(n);
   } else if (Zwischen(n, 354, 358) || n == 378) {
-    a.EffektSchalter(n);
+    a.effekte.EffektSchalter(n);
   } else if (n == 380) {
-    a.EffektSpeichern();
+    a.effekte.EffektSpeichern();
   } else if (Zwischen(n, 662, 669) || Zwischen(n, 671, 686)) {
-    a.GeneratorAktion(n);
+    a.werkzeuge.GeneratorAktion(n);
+  } else {
+    return false;
   }
+  return true;
 }
 
 bool Eingabe::Abwurfsample(int& sample) {
-  sample = u_.aktionen.Hauptnummer();
-  if (u_.aktionen.SampleBereich(sample) != 2) return true;
+  sample = u_.aktionen.bibliothek.Hauptnummer();
+  if (u_.aktionen.bibliothek.SampleBereich(sample) != 2) return true;
   zp::MessageRequest m{u_.texte[212], u_.texte[213], zp::Buttons::OK, zp::Icon::Exclamation, 1};
   u_.dialoge.MessageBox(m);
   return false;
@@ -505,37 +508,39 @@ bool Eingabe::Abwurfsample(int& sample) {
 
 void Eingabe::EffektsampleAbwurf(int sample) {
   Aktionen& a = u_.aktionen;
-  a.EffektSampleSetzen(sample);
-  u_.seiten.Textanzeige("EffektSample", a.SampleNameVoll(sample));
+  a.effekte.EffektSampleSetzen(sample);
+  u_.seiten.Textanzeige("EffektSample", a.bibliothek.SampleNameVoll(sample));
   if (!u_.seiten.SeiteAktiv(Effect)) {
     u_.objekte[13].Wert = 1;
     u_.seiten.SzeneAktivieren("Effektbild", 0);
   }
-  a.EffektPlay("neu");
+  a.effekte.EffektPlay("neu");
 }
 
 bool Eingabe::OUpKlick(int n, int button, int shift, int x, int y) {
   Aktionen& a = u_.aktionen;
   Seitensteuerung& s = u_.seiten;
   Objekte& o = u_.objekte;
-  if (a.HilfebildSichtbar()) a.HilfeVerbergen();
+  if (a.dialoge.HilfebildSichtbar()) a.dialoge.HilfeVerbergen();
   Hochzeit = u_.uhr.Millis() + 1000;
   if (Abwurfziel != 0 && Abwurfziel != n) {
     s.Ausblenden(Abwurfziel);
     Abwurfziel = n;
   }
-  const bool zug = a.ZugbildSichtbar();
+  const bool zug = a.arrangement.ZugbildSichtbar();
+  // A drop on a tool button ends the drag: its picture must not stay over the page it opens.
+  if (zug && (n == 9 || n == 11 || n == 13 || n == 15)) a.arrangement.ZugbildVerbergen();
   int sample = 0;
   switch (n) {
     case 15:
       if (!zug) return false;
-      if (Abwurfsample(sample)) a.StretchLaden(sample);
+      if (Abwurfsample(sample)) a.werkzeuge.StretchLaden(sample);
       return true;
     case 11: {
       if (!zug) return false;
-      sample = a.Hauptnummer();
-      a.GeneratorQuelle(sample);
-      std::string name = platform::TrimSpaces(a.SampleNameVoll(sample));
+      sample = a.bibliothek.Hauptnummer();
+      a.werkzeuge.GeneratorQuelle(sample);
+      std::string name = platform::TrimSpaces(a.bibliothek.SampleNameVoll(sample));
       s.Textanzeige("HyperSample", name.size() > 20 ? "[" + name.substr(0, 20) + "...]" : "[" + name + "]");
       if (!s.SeiteAktiv(Matrix)) {
         o[11].Wert = 1;
@@ -545,14 +550,14 @@ bool Eingabe::OUpKlick(int n, int button, int shift, int x, int y) {
     }
     case 9:
       if (!zug) return false;
-      a.PadAbwurf(a.Hauptnummer());
+      a.werkzeuge.PadAbwurf(a.bibliothek.Hauptnummer());
       return true;
     case 13:
       if (!zug) return false;
       if (Abwurfsample(sample)) EffektsampleAbwurf(sample);
       return true;
     case 25:
-      a.LoeschzielMarkieren(true);
+      a.arrangement.LoeschzielMarkieren(true);
       return false;
     case 7:
       o[7].Wert = 3;
@@ -562,16 +567,16 @@ bool Eingabe::OUpKlick(int n, int button, int shift, int x, int y) {
       if (!zug) return false;
       bool behandelt = false;
       int bx = 0, by = 0;
-      a.ZugbildPosition(bx, by);
+      a.arrangement.ZugbildPosition(bx, by);
       const ObjektStruct &e315 = o[315], &e45 = o[45], &e51 = o[51];
       if (s.SeiteAktiv(Timestretch) && by > e315.Y && bx > e45.X + e45.Breite && bx < e51.X) {
-        a.ZugbildVerbergen();
-        a.AllStop("Normal");
-        if (Abwurfsample(sample)) a.StretchLaden(sample);
+        a.arrangement.ZugbildVerbergen();
+        a.transport.AllStop("Normal");
+        if (Abwurfsample(sample)) a.werkzeuge.StretchLaden(sample);
         behandelt = true;
       }
-      if (s.SeiteAktiv(Effect) && a.ZugbildSichtbar() && y < e45.Y - u_.masse.Spurhoehe) {
-        a.ZugbildVerbergen();
+      if (s.SeiteAktiv(Effect) && a.arrangement.ZugbildSichtbar() && y < e45.Y - u_.masse.Spurhoehe) {
+        a.arrangement.ZugbildVerbergen();
         if (Abwurfsample(sample)) EffektsampleAbwurf(sample);
         behandelt = true;
       }
@@ -594,40 +599,40 @@ void Eingabe::Form_KeyDown(int taste, int shift) {
   Aktionen& a = u_.aktionen;
   Seitensteuerung& s = u_.seiten;
   Objekte& o = u_.objekte;
-  if (a.GeneratorNimmtAuf() && taste != zp::vbKeyLeft && taste != zp::vbKeyRight) {
+  if (a.werkzeuge.GeneratorNimmtAuf() && taste != zp::vbKeyLeft && taste != zp::vbKeyRight) {
     // Any key ends a generator recording and keeps what was recorded.
     u_.engine.REffekt("RecordAus", 0);
-    a.AllStop("Taste");
+    a.transport.AllStop("Taste");
     u_.engine.ADSoff();
-    a.GeneratorAufnahmeBeenden();
+    a.werkzeuge.GeneratorAufnahmeBeenden();
     Gruppenknopf = 53;
-    a.AktiviereGruppe(53);
+    a.bibliothek.AktiviereGruppe(53);
     s.SzeneAktivieren("Hauptbild", 2);
     return;
   }
-  a.SofortAus("quickregler");
-  a.TempoFrageAusfuehren();
-  if (a.Eingabesperre()) return;
-  if (a.Beendet()) {
-    a.ProzessEnde();
+  a.transport.SofortAus("quickregler");
+  a.dialoge.TempoFrageAusfuehren();
+  if (a.dialoge.Eingabesperre()) return;
+  if (a.programm.Beendet()) {
+    a.programm.ProzessEnde();
     return;
   }
-  if (a.SampiSichtbar()) a.SampiAus();
-  if (a.IntroFlag()) {
-    a.IntroLoeschen();
+  if (a.transport.SampiSichtbar()) a.transport.SampiAus();
+  if (a.programm.IntroFlag()) {
+    a.programm.IntroLoeschen();
     return;
   }
-  if (a.HilfebildSichtbar()) a.HilfeVerbergen();
+  if (a.dialoge.HilfebildSichtbar()) a.dialoge.HilfeVerbergen();
   Tastenzeit = u_.uhr.Millis();
 
   if (taste == zp::vbKeyEscape || (taste == zp::vbKeyF4 && (shift & zp::kAlt))) {
-    a.EndeMeldung(0);
+    a.programm.EndeMeldung(0);
     return;
   }
-  if (a.ZugRechteckSichtbar()) return;
+  if (a.arrangement.ZugRechteckSichtbar()) return;
   if (taste == zp::vbKeySpace) {
     if (!s.HauptansichtBereit) return;
-    const bool laeuft = a.NimmtAuf() || a.Spielt() || a.WerkzeugKlingt() || a.EffektSpielt();
+    const bool laeuft = a.werkzeuge.NimmtAuf() || a.transport.Spielt() || a.werkzeuge.WerkzeugKlingt() || a.effekte.EffektSpielt();
     if (laeuft) {
       s.ZeigeAktiv(35);
       s.BlendFertig();
@@ -646,21 +651,21 @@ void Eingabe::Form_KeyDown(int taste, int shift) {
     return;
   }
   if (taste == kTasteI && (shift & (zp::kShift | zp::kCtrl | zp::kAlt))) {
-    a.AllStop("Normal");
-    a.Import();
+    a.transport.AllStop("Normal");
+    a.disk.Import();
     return;
   }
 
-  a.RadiererEnde();
-  if (!s.HauptansichtBereit || a.ModalesWerkzeug()) return;
+  a.arrangement.RadiererEnde();
+  if (!s.HauptansichtBereit || a.dialoge.ModalesWerkzeug()) return;
   switch (taste) {
     case zp::vbKeyRight:
     case zp::vbKeyLeft: {
       const int richtung = taste == zp::vbKeyRight ? 1 : -1;
       if (s.SeiteAktiv(Matrix)) {
-        a.GeneratorPreset(richtung);
+        a.werkzeuge.GeneratorPreset(richtung);
       } else {
-        a.ScrollWiederholungZuruecksetzen();
+        a.arrangement.ScrollWiederholungZuruecksetzen();
         Druecke(richtung > 0 ? 39 : 33);
       }
       break;
@@ -672,35 +677,35 @@ void Eingabe::Form_KeyDown(int taste, int shift) {
       Druecke(41);
       break;
     case zp::vbKeyUp:
-      a.ListeHoch();
+      a.bibliothek.ListeHoch();
       break;
     case zp::vbKeyDown:
-      a.ListeRunter();
+      a.bibliothek.ListeRunter();
       break;
     case zp::vbKeyClear:
-      if (a.Spielt()) {
-        a.AufSpielpositionScrollen();
-        a.SpurenZeichnen();
+      if (a.transport.Spielt()) {
+        a.arrangement.AufSpielpositionScrollen();
+        a.arrangement.SpurenZeichnen();
       }
       break;
     case zp::vbKeyPageDown:
-      a.Blaettern(kSichtbareTakte - 3);
+      a.arrangement.Blaettern(kSichtbareTakte - 3);
       break;
     case zp::vbKeyPageUp:
-      a.Blaettern(-(kSichtbareTakte - 3));
+      a.arrangement.Blaettern(-(kSichtbareTakte - 3));
       break;
     case zp::vbKeyBack:
     case zp::vbKeyDelete:
       if (shift != 0) break;
-      if (a.ListenAuswahl() && s.SeiteAktiv(Soundgruppen)) {
-        a.SampleLoeschen();
+      if (a.bibliothek.ListenAuswahl() && s.SeiteAktiv(Soundgruppen)) {
+        a.bibliothek.SampleLoeschen();
       } else if (s.SeiteAktiv(Hauptbild) || s.SeiteAktiv(Matrix)) {
-        a.AllStop("Normal");
+        a.transport.AllStop("Normal");
         zp::MessageRequest m{u_.texte[66], u_.texte[67], zp::Buttons::YesNo, zp::Icon::Exclamation, 1};
         if (u_.dialoge.MessageBox(m) == zp::Answer::Yes) {
-          a.UndoSichern();
-          a.MarkierteLoeschen();
-          a.SpurenZeichnen();
+          a.disk.UndoSichern();
+          a.arrangement.MarkierteLoeschen();
+          a.arrangement.SpurenZeichnen();
         }
       }
       break;
@@ -711,51 +716,51 @@ void Eingabe::Form_KeyDown(int taste, int shift) {
 
 void Eingabe::Form_KeyPress(int zeichen) {
   Aktionen& a = u_.aktionen;
-  if (!u_.seiten.HauptansichtBereit || a.ZugRechteckSichtbar() || a.ModalesWerkzeug()) return;
-  if (zeichen == '\t' && a.Spielt()) return;
+  if (!u_.seiten.HauptansichtBereit || a.arrangement.ZugRechteckSichtbar() || a.dialoge.ModalesWerkzeug()) return;
+  if (zeichen == '\t' && a.transport.Spielt()) return;
   auto bearbeiten = [&](auto&& befehl) {
-    a.Sanduhr();
+    a.programm.Sanduhr();
     befehl();
-    a.SpurenZeichnen();
-    a.NormalZeiger();
+    a.arrangement.SpurenZeichnen();
+    a.programm.NormalZeiger();
   };
   switch (zeichen) {
     case 14:
-      a.AllStop("Normal");
-      a.NeuerMix();
+      a.transport.AllStop("Normal");
+      a.disk.NeuerMix();
       break;
     case 4:
       OKlick(23);
       break;
     case 19:
-      a.AllStop("Normal");
-      a.MixSpeichern();
+      a.transport.AllStop("Normal");
+      a.disk.MixSpeichern();
       break;
     case 5:
-      a.AllStop("Normal");
-      a.Export();
+      a.transport.AllStop("Normal");
+      a.disk.Export();
       break;
     case 15:
-      a.AllStop("Normal");
-      a.MixOeffnen();
+      a.transport.AllStop("Normal");
+      a.disk.MixOeffnen();
       break;
     case 24:
-      bearbeiten([&] { a.Ausschneiden("seltemp"); });
+      bearbeiten([&] { a.arrangement.Ausschneiden("seltemp"); });
       break;
     case 26:
-      bearbeiten([&] { a.UndoHolen(); });
+      bearbeiten([&] { a.disk.UndoHolen(); });
       break;
     case 1:
-      bearbeiten([&] { a.AllesMarkieren(); });
+      bearbeiten([&] { a.arrangement.AllesMarkieren(); });
       break;
     case 2:
-      bearbeiten([&] { a.NichtsMarkieren(); });
+      bearbeiten([&] { a.arrangement.NichtsMarkieren(); });
       break;
     case 3:
-      bearbeiten([&] { a.Kopieren("seltemp"); });
+      bearbeiten([&] { a.arrangement.Kopieren("seltemp"); });
       break;
     case 22:
-      bearbeiten([&] { a.Einfuegen("seltemp"); });
+      bearbeiten([&] { a.arrangement.Einfuegen("seltemp"); });
       break;
     default:
       break;
@@ -764,19 +769,19 @@ void Eingabe::Form_KeyPress(int zeichen) {
 
 void Eingabe::Form_DblClick() {
   Aktionen& a = u_.aktionen;
-  if (a.Beendet()) {
-    a.ProzessEnde();
+  if (a.programm.Beendet()) {
+    a.programm.ProzessEnde();
     return;
   }
-  if (!a.ListenAuswahl() || a.Radierer()) {
-    const int spalte = a.Linealspalte();
+  if (!a.bibliothek.ListenAuswahl() || a.arrangement.Radierer()) {
+    const int spalte = a.arrangement.Linealspalte();
     if (spalte == 1)
-      a.Blaettern(-(kSichtbareTakte + 1));
+      a.arrangement.Blaettern(-(kSichtbareTakte + 1));
     else if (spalte > 1)
-      a.Blaettern(spalte - 1);
+      a.arrangement.Blaettern(spalte - 1);
   } else {
-    a.Vorhoeren();
-    a.NormalZeiger();
+    a.transport.Vorhoeren();
+    a.programm.NormalZeiger();
   }
 }
 

@@ -33,7 +33,7 @@ namespace zelo::input {
 struct EingabeUmgebung {
   pages::Objekte& objekte;
   pages::Seitensteuerung& seiten;
-  pages::Aktionen& aktionen;
+  pages::Aktionen aktionen;
   platform::Engine& engine;
   platform::Clock& uhr;
   platform::DialogHost& dialoge;
@@ -65,7 +65,8 @@ class Eingabe {
   void MausMoveObj(int button, int shift, int x, int y);
   bool MausUpObj(int button, int shift, int x, int y);
   void WiederherstelleFeld(int n);
-  void OKlick(int n, int button = 1, int shift = 0, int x = 0, int y = 0);
+  /// The action of element `n`; false when the element has none.
+  bool OKlick(int n, int button = 1, int shift = 0, int x = 0, int y = 0);
   bool OUpKlick(int n, int button = 1, int shift = 0, int x = 0, int y = 0);
   /// While playing, the pointer keeps being cycled on moves until `zeit` ms from now.
   void TriggerMaus(uint32_t zeit);

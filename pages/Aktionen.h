@@ -1,206 +1,278 @@
 #pragma once
-// What the pages and the input dispatch ask of the rest of the program: the widgets, the
-// dialogs, the sample library, the arrangement, playback, the mixer, the sound tools, import
-// and export, and the application's own flags and pointers. Every routine does nothing (or
-// answers "nothing happened") until its subsystem overrides it, so the page engine runs on its
-// own and tests record what it asked for. UI thread only.
+// What the pages and the input dispatch ask of the rest of the program, in one part per owner:
+// the application, the widget engine, the dialogs, the sample library, the arrangement,
+// playback, the mixer, the effects unit, the sound tools, and the disk (mix files, undo,
+// import and export). Every member is pure: an owner implements its whole part, so an action
+// nobody serves cannot compile. A part that is not built yet is served by an object that says
+// so (`OffeneAktionen`), which the program and its tests can read. UI thread only.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zelo::pages {
 
-class Aktionen {
+/// The application: start-up flags, pointers, the quit question.
+class Programmbedienung {
  public:
-  virtual ~Aktionen() = default;
-
-  // --- Application -------------------------------------------------------------------------
+  virtual ~Programmbedienung() = default;
   /// True while start-up's first activation has not run yet.
-  virtual bool ErsteAktivierungOffen() { return false; }
+  virtual bool ErsteAktivierungOffen() = 0;
   /// True while the start-up intro is shown (a click or key only ends it).
-  virtual bool IntroFlag() { return false; }
-  virtual void IntroLoeschen() {}
+  virtual bool IntroFlag() = 0;
+  virtual void IntroLoeschen() = 0;
   /// True once shutdown has begun.
-  virtual bool Beendet() { return false; }
-  virtual void ProzessEnde() {}
+  virtual bool Beendet() = 0;
+  virtual void ProzessEnde() = 0;
   /// The quit question; `element` is faded back and switched off when the user stays.
-  virtual void EndeMeldung(int element) {}
-  virtual void Minimieren() {}
-  virtual void Sanduhr() {}
-  virtual void NormalZeiger() {}
+  virtual void EndeMeldung(int element) = 0;
+  virtual void Minimieren() = 0;
+  virtual void Sanduhr() = 0;
+  virtual void NormalZeiger() = 0;
   /// Brings the window to the front and paints it at once.
-  virtual void ZeigeWindow() {}
+  virtual void ZeigeWindow() = 0;
+};
 
-  // --- Widget engine ------------------------------------------------------------------------
+/// The widget engine: page faders, keyboard, LED matrix and sample editor.
+class Widgetbedienung {
+ public:
+  virtual ~Widgetbedienung() = default;
   /// Pointer events for the faders: a fader handle, or -1 when no fader took the event.
-  virtual int32_t MouseDown(int button, int shift, int x, int y) { return -1; }
-  virtual int32_t MouseMove(int button, int shift, int x, int y) { return -1; }
-  virtual int32_t MouseUp(int button, int shift, int x, int y) { return -1; }
-  /// The one fader handler; not 0 when a fader movement was applied.
-  virtual int SetRegler(int32_t handle) { return 0; }
+  virtual int32_t MouseDown(int button, int shift, int x, int y) = 0;
+  virtual int32_t MouseMove(int button, int shift, int x, int y) = 0;
+  virtual int32_t MouseUp(int button, int shift, int x, int y) = 0;
   /// Creates the faders of the visible pages; closes all of them.
-  virtual void ReglerAktivieren() {}
-  virtual void ReglerCloseAll() {}
-  virtual void ReglerSetAdder(int element, int32_t wert) {}
+  virtual void ReglerAktivieren() = 0;
+  virtual void ReglerCloseAll() = 0;
+  virtual void ReglerSetAdder(int element, int32_t wert) = 0;
   /// Moves the fader of an element to a value (widget and element value).
-  virtual void ReglerSetzen(int element, int32_t wert) {}
+  virtual void ReglerSetzen(int element, int32_t wert) = 0;
   /// The handle of the open quick fader, -1 when none; closing it forgets it.
-  virtual int32_t QuickRegler() { return -1; }
-  virtual void QuickReglerSchliessen() {}
+  virtual int32_t QuickRegler() = 0;
+  virtual void QuickReglerSchliessen() = 0;
   /// The sample editor on the main page: not 0 when it took the event.
-  virtual int SEMouseDown(int button, int shift, int x, int y) { return 0; }
-  virtual int SEMouseMove(int button, int shift, int x, int y) { return 0; }
-  virtual int SEMouseUp(int button, int shift, int x, int y) { return 0; }
-  virtual void SEDraw() {}
+  virtual int SEMouseDown(int button, int shift, int x, int y) = 0;
+  virtual int SEMouseMove(int button, int shift, int x, int y) = 0;
+  virtual int SEMouseUp(int button, int shift, int x, int y) = 0;
+  virtual void SEDraw() = 0;
   /// The keyboard of the effect page: key 0..25, or -1; bit 0x8000 set when no key was hit.
-  virtual int TastaturMouseDown(int button, int shift, int x, int y) { return 0x8000; }
-  virtual int TastaturMouseMove(int button, int shift, int x, int y) { return -1; }
-  virtual void TastaturEinrichten(int element) {}
+  virtual int TastaturMouseDown(int button, int shift, int x, int y) = 0;
+  virtual int TastaturMouseMove(int button, int shift, int x, int y) = 0;
+  virtual void TastaturEinrichten(int element) = 0;
   /// The LED matrix of the generator page: an LED index, or -1.
-  virtual int MatrixMouseDown(int button, int shift, int x, int y) { return -1; }
-  virtual int MatrixMouseMove(int button, int shift, int x, int y) { return -1; }
-  virtual void MatrixEinrichten(int element) {}
+  virtual int MatrixMouseDown(int button, int shift, int x, int y) = 0;
+  virtual int MatrixMouseMove(int button, int shift, int x, int y) = 0;
+  virtual void MatrixEinrichten(int element) = 0;
+};
 
-  // --- Dialogs ------------------------------------------------------------------------------
-  virtual bool HilfebildSichtbar() { return false; }
-  virtual void HilfeVerbergen() {}
+/// Dialogs and modal states.
+class Dialogbedienung {
+ public:
+  virtual ~Dialogbedienung() = default;
+  virtual bool HilfebildSichtbar() = 0;
+  virtual void HilfeVerbergen() = 0;
   /// The disk popup menu at the pointer (window position).
-  virtual void DiskMenue(int x, int y) {}
+  virtual void DiskMenue(int x, int y) = 0;
   /// The help prompt, modal.
-  virtual void HilfePrompt() {}
+  virtual void HilfePrompt() = 0;
   /// True while an external file dialog is open; closes it.
-  virtual bool ExternerDialogOffen() { return false; }
-  virtual void ExternerDialogMarkieren() {}
-  virtual void DLG_CloseExternal() {}
+  virtual bool ExternerDialogOffen() = 0;
+  virtual void ExternerDialogMarkieren() = 0;
+  virtual void DLG_CloseExternal() = 0;
   /// A pending tempo-conversion question runs now.
-  virtual void TempoFrageAusfuehren() {}
+  virtual void TempoFrageAusfuehren() = 0;
   /// True while a modal tool or operation holds the input (mouse and keys are ignored).
-  virtual bool Eingabesperre() { return false; }
-  virtual bool ModalesWerkzeug() { return false; }
+  virtual bool Eingabesperre() = 0;
+  virtual bool ModalesWerkzeug() = 0;
+};
 
-  // --- Sample library and list --------------------------------------------------------------
-  virtual void AktiviereGruppe(int element) {}
-  virtual void ListeHoch() {}
-  virtual void ListeRunter() {}
+/// The sample library and its list on the sound-group panel.
+class Bibliotheksbedienung {
+ public:
+  virtual ~Bibliotheksbedienung() = default;
+  virtual void AktiviereGruppe(int element) = 0;
+  virtual void ListeHoch() = 0;
+  virtual void ListeRunter() = 0;
   /// Shows the current group's sample buttons from its first page.
-  virtual void GruppenknoepfeZeigen() {}
-  virtual bool GruppenknoepfeNeuZeichnen() { return false; }
-  virtual bool ListenAuswahl() { return false; }
-  virtual void SampleKontextmenue(int x, int y) {}
-  virtual void SampleLoeschen() {}
-  virtual void LoeschzielMarkieren(bool gesetzt) {}
+  virtual void GruppenknoepfeZeigen() = 0;
+  virtual bool GruppenknoepfeNeuZeichnen() = 0;
+  virtual bool ListenAuswahl() = 0;
+  virtual void SampleKontextmenue(int x, int y) = 0;
+  virtual void SampleLoeschen() = 0;
   /// The range code of a sample (2 = a range that the tools refuse).
-  virtual int SampleBereich(int sample) { return 0; }
-  virtual int Hauptnummer() { return 0; }
-  virtual std::string SampleNameVoll(int sample) { return {}; }
+  virtual int SampleBereich(int sample) = 0;
+  virtual int Hauptnummer() = 0;
+  virtual std::string SampleNameVoll(int sample) = 0;
+};
 
-  // --- Arrangement --------------------------------------------------------------------------
-  virtual bool AnsichtGesperrt() { return false; }
-  virtual bool ZugLoslassenGesperrt() { return false; }
-  virtual bool ZugRechteckSichtbar() { return false; }
-  virtual bool ZugbildSichtbar() { return false; }
+/// The arrangement view: tracks, ruler, dragging and editing.
+class Arrangementbedienung {
+ public:
+  virtual ~Arrangementbedienung() = default;
+  virtual bool AnsichtGesperrt() = 0;
+  virtual bool ZugLoslassenGesperrt() = 0;
+  virtual bool ZugRechteckSichtbar() = 0;
+  virtual bool ZugbildSichtbar() = 0;
   /// Top-left of the dragged sample picture in layout pixels.
-  virtual void ZugbildPosition(int& x, int& y) {}
-  virtual void ZugbildVerbergen() {}
-  virtual void ZugbildBewegen(int x, int y) {}
-  virtual bool Radierer() { return false; }
-  virtual void RadiererEnde() {}
-  virtual void RadiererUmschalten() {}
-  virtual void ArrangementEinrichten(int element) {}
-  virtual void MatrixStreifenEinrichten(int element) {}
-  virtual void SpurenZeichnen() {}
-  virtual void Taktlineal() {}
+  virtual void ZugbildPosition(int& x, int& y) = 0;
+  virtual void ZugbildVerbergen() = 0;
+  virtual void ZugbildBewegen(int x, int y) = 0;
+  virtual void LoeschzielMarkieren(bool gesetzt) = 0;
+  virtual bool Radierer() = 0;
+  virtual void RadiererEnde() = 0;
+  virtual void RadiererUmschalten() = 0;
+  virtual void ArrangementEinrichten(int element) = 0;
+  virtual void MatrixStreifenEinrichten(int element) = 0;
+  virtual void SpurenZeichnen() = 0;
+  virtual void Taktlineal() = 0;
   /// The arrangement's answers to a click that no element consumed.
-  virtual bool SampleKlick(int button, int shift, int x, int y) { return false; }
-  virtual bool KontextKlick(int button, int shift, int x, int y) { return false; }
-  virtual bool TaktKlick(int button, int shift, int x, int y) { return false; }
-  virtual int DrumTextKlick(int button, int shift, int x, int y) { return -1; }
-  virtual void ArrangementKlick(int button, int shift, int x, int y) {}
-  virtual void ArrangementBewegen(int button, int shift, int x, int y) {}
-  virtual void ArrangementLoslassen(int button, int shift, int x, int y) {}
-  virtual void SampleAbwurf(int x, int y, int shift) {}
+  virtual bool SampleKlick(int button, int shift, int x, int y) = 0;
+  virtual bool KontextKlick(int button, int shift, int x, int y) = 0;
+  virtual bool TaktKlick(int button, int shift, int x, int y) = 0;
+  /// The drum text hook; its 0 (no drum text here) lets the press go on to the tracks.
+  virtual int DrumTextKlick(int button, int shift, int x, int y) = 0;
+  virtual void ArrangementKlick(int button, int shift, int x, int y) = 0;
+  virtual void ArrangementBewegen(int button, int shift, int x, int y) = 0;
+  virtual void ArrangementLoslassen(int button, int shift, int x, int y) = 0;
+  virtual void SampleAbwurf(int x, int y, int shift) = 0;
   /// The selected event takes the sample editor's marks and volume.
-  virtual void EditorWerteUebernehmen(bool neuEinsortieren) {}
-  virtual void Scrollen(int richtung) {}
-  virtual void ScrollWiederholungZuruecksetzen() {}
+  virtual void EditorWerteUebernehmen(bool neuEinsortieren) = 0;
+  virtual void Scrollen(int richtung) = 0;
+  virtual void ScrollWiederholungZuruecksetzen() = 0;
   /// Paging by bars (Page Up/Down, double click on the ruler, Clear while playing).
-  virtual void Blaettern(int takte) {}
-  virtual void AufSpielpositionScrollen() {}
-  virtual int Linealspalte() { return 0; }
-  virtual void LinealspalteLoeschen() {}
-  virtual int ErsterSichtbarerTakt() { return 0; }
-  virtual void MarkierteLoeschen() {}
-  virtual void Ausschneiden(const std::string& datei) {}
-  virtual void Kopieren(const std::string& datei) {}
-  virtual void Einfuegen(const std::string& datei) {}
-  virtual void AllesMarkieren() {}
-  virtual void NichtsMarkieren() {}
-  virtual void UndoSichern() {}
-  virtual void UndoHolen() {}
-  virtual void NeuerMix() {}
-  virtual void MixSpeichern() {}
-  virtual void MixOeffnen() {}
-  virtual std::string MixName() { return {}; }
+  virtual void Blaettern(int takte) = 0;
+  virtual void AufSpielpositionScrollen() = 0;
+  virtual int Linealspalte() = 0;
+  virtual void LinealspalteLoeschen() = 0;
+  virtual int ErsterSichtbarerTakt() = 0;
+  virtual void MarkierteLoeschen() = 0;
+  virtual void Ausschneiden(const std::string& datei) = 0;
+  virtual void Kopieren(const std::string& datei) = 0;
+  virtual void Einfuegen(const std::string& datei) = 0;
+  virtual void AllesMarkieren() = 0;
+  virtual void NichtsMarkieren() = 0;
+};
 
-  // --- Playback -----------------------------------------------------------------------------
-  virtual bool Spielt() { return false; }
-  virtual bool LoopAn() { return false; }
+/// Playback and the transport buttons.
+class Transportbedienung {
+ public:
+  virtual ~Transportbedienung() = default;
+  virtual bool Spielt() = 0;
+  virtual bool LoopAn() = 0;
   /// Whether a bar (1-based) lies in the loop range.
-  virtual bool ImLoop(int takt) { return false; }
-  virtual int Spielposition() { return 0; }
-  virtual void PlayUpdate(int phase) {}
-  virtual void SofortAus(const std::string& modus) {}
-  virtual void AllStop(const std::string& grund) {}
-  virtual void PlayStop() {}
-  virtual void LoopUmschalten() {}
-  virtual void ZumAnfang() {}
-  virtual void ZumEnde() {}
-  virtual void Stop() {}
+  virtual bool ImLoop(int takt) = 0;
+  virtual int Spielposition() = 0;
+  virtual void PlayUpdate(int phase) = 0;
+  virtual void SofortAus(const std::string& modus) = 0;
+  virtual void AllStop(const std::string& grund) = 0;
+  virtual void PlayStop() = 0;
+  virtual void LoopUmschalten() = 0;
+  virtual void ZumAnfang() = 0;
+  virtual void ZumEnde() = 0;
+  virtual void Stop() = 0;
   /// The ruler cell under the pointer becomes the playhead bar.
-  virtual void LinealKlick(int spalte) {}
-  virtual void Vorhoeren() {}
-  virtual void SampiAus() {}
-  virtual bool SampiSichtbar() { return false; }
-  virtual bool SampiVomInfobild() { return false; }
+  virtual void LinealKlick(int spalte) = 0;
+  virtual void Vorhoeren() = 0;
+  virtual void SampiAus() = 0;
+  virtual bool SampiSichtbar() = 0;
+  virtual bool SampiVomInfobild() = 0;
+};
 
-  // --- Mixer and effects --------------------------------------------------------------------
-  virtual void KanalKnopf(int element) {}
-  virtual void Effektstop(const std::string& modus) {}
-  virtual void EffektPlay(const std::string& modus) {}
-  virtual void EffektSchalter(int element) {}
-  virtual void EffektSpeichern() {}
-  virtual bool EffektSpielt() { return false; }
-  virtual bool EffektSampleGewaehlt() { return false; }
-  virtual std::string EffektSampleName() { return {}; }
-  virtual void EffektSampleSetzen(int sample) {}
-  virtual void EffektNeuLaden() {}
+/// The mixer: the one fader handler and the channel switches.
+class Mixerbedienung {
+ public:
+  virtual ~Mixerbedienung() = default;
+  /// The one fader handler; not 0 when a fader movement was applied.
+  virtual int SetRegler(int32_t handle) = 0;
+  /// A channel's switch A or B was pressed.
+  virtual void KanalKnopf(int element) = 0;
+};
 
-  // --- Sound tools --------------------------------------------------------------------------
-  virtual bool NimmtAuf() { return false; }
-  virtual void AufnahmeUmschalten() {}
-  virtual void AufnahmeSpur(int spur) {}
-  virtual bool WerkzeugKlingt() { return false; }
-  virtual void DrumSchalter(int element) {}
-  virtual void PadAbwurf(int sample) {}
-  virtual bool GeneratorNimmtAuf() { return false; }
-  virtual void GeneratorAufnahmeBeenden() {}
-  virtual void GeneratorAktion(int element) {}
-  virtual void GeneratorPreset(int richtung) {}
-  virtual void GeneratorQuelle(int sample) {}
-  virtual void GeneratorEinrichten() {}
-  virtual void MatrixPlay(const std::string& modus, int led) {}
-  virtual bool StretchModus() { return false; }
-  virtual void StretchModusAus() {}
-  virtual void StretchAktion(int element) {}
-  virtual void StretchLaden(int sample) {}
-  virtual void StretchStarten() {}
-  virtual double QuellTempo() { return 140; }
-  virtual double ZielTempo() { return 140; }
-  virtual std::string StretchQuelle() { return {}; }
+/// The effects unit on the effect page.
+class Effektbedienung {
+ public:
+  virtual ~Effektbedienung() = default;
+  virtual void Effektstop(const std::string& modus) = 0;
+  virtual void EffektPlay(const std::string& modus) = 0;
+  virtual void EffektSchalter(int element) = 0;
+  virtual void EffektSpeichern() = 0;
+  virtual bool EffektSpielt() = 0;
+  virtual bool EffektSampleGewaehlt() = 0;
+  virtual std::string EffektSampleName() = 0;
+  virtual void EffektSampleSetzen(int sample) = 0;
+  virtual void EffektNeuLaden() = 0;
+};
 
-  // --- Import and export --------------------------------------------------------------------
-  virtual void Import() {}
-  virtual void Export() {}
+/// The sound tools: recorder, drum switches, sound generator, time stretch.
+class Werkzeugbedienung {
+ public:
+  virtual ~Werkzeugbedienung() = default;
+  virtual bool NimmtAuf() = 0;
+  virtual void AufnahmeUmschalten() = 0;
+  virtual void AufnahmeSpur(int spur) = 0;
+  virtual bool WerkzeugKlingt() = 0;
+  virtual void DrumSchalter(int element) = 0;
+  virtual void PadAbwurf(int sample) = 0;
+  virtual bool GeneratorNimmtAuf() = 0;
+  virtual void GeneratorAufnahmeBeenden() = 0;
+  virtual void GeneratorAktion(int element) = 0;
+  virtual void GeneratorPreset(int richtung) = 0;
+  virtual void GeneratorQuelle(int sample) = 0;
+  virtual void GeneratorEinrichten() = 0;
+  virtual void MatrixPlay(const std::string& modus, int led) = 0;
+  virtual bool StretchModus() = 0;
+  virtual void StretchModusAus() = 0;
+  virtual void StretchAktion(int element) = 0;
+  virtual void StretchLaden(int sample) = 0;
+  virtual void StretchStarten() = 0;
+  virtual double QuellTempo() = 0;
+  virtual double ZielTempo() = 0;
+  virtual std::string StretchQuelle() = 0;
+};
+
+/// The disk: mix files, undo, import and export.
+class Diskbedienung {
+ public:
+  virtual ~Diskbedienung() = default;
+  virtual void UndoSichern() = 0;
+  virtual void UndoHolen() = 0;
+  virtual void NeuerMix() = 0;
+  virtual void MixSpeichern() = 0;
+  virtual void MixOeffnen() = 0;
+  virtual std::string MixName() = 0;
+  virtual void Import() = 0;
+  virtual void Export() = 0;
+};
+
+/// Every part, as the application hands them out: each reference names the owner that serves it.
+struct Aktionen {
+  Programmbedienung& programm;
+  Widgetbedienung& widgets;
+  Dialogbedienung& dialoge;
+  Bibliotheksbedienung& bibliothek;
+  Arrangementbedienung& arrangement;
+  Transportbedienung& transport;
+  Mixerbedienung& mixer;
+  Effektbedienung& effekte;
+  Werkzeugbedienung& werkzeuge;
+  Diskbedienung& disk;
+};
+
+/// The record of actions that reached a part not built yet: each such action does nothing for
+/// the user and is noted here by name, once, so the program and its tests can tell which
+/// connections are still open.
+class OffeneAktionen {
+ public:
+  void Melden(const char* name) {
+    for (const std::string& n : erreicht_)
+      if (n == name) return;
+    erreicht_.emplace_back(name);
+  }
+  const std::vector<std::string>& Erreicht() const { return erreicht_; }
+  void Vergessen() { erreicht_.clear(); }
+
+ private:
+  std::vector<std::string> erreicht_;
 };
 
 }  // namespace zelo::pages

@@ -198,9 +198,9 @@ void Seitensteuerung::Hintergrund(int seite) {
   // 7. The background picture, with playback kept fed around the slow load.
   platform::BildStruct hg;
   hg.Datei = Bilddatei(u_.daten.Seitenzeilen[0][static_cast<size_t>(seite)]);
-  a.PlayUpdate(2);
+  a.transport.PlayUpdate(2);
   u_.engine.ALoad(hg);
-  a.PlayUpdate(2);
+  a.transport.PlayUpdate(2);
   // 8. Before the main view exists, the margins round the layout are painted black as well.
   if (HauptansichtBereit) {
     Male(0, 0, hg.Breite, hg.Hoehe, hg.dc, 0, 0);
@@ -226,7 +226,7 @@ void Seitensteuerung::Hintergrund(int seite) {
     f.InvalidateAll();
   }
   // 9. The background is released once copied; the element picture stays in slot 0.
-  a.PlayUpdate(2);
+  a.transport.PlayUpdate(2);
   u_.engine.AClose(hg);
   G_AInit(u_.ordner.Grafikordner + u_.daten.Seitenzeilen[1][static_cast<size_t>(seite)] + u_.ordner.Grafikbuchstabe +
           ".");
@@ -237,17 +237,17 @@ void Seitensteuerung::SzeneAktivieren(const std::string& befehl, int neuerZustan
   Objekte& o = u_.objekte;
   ++Zeichentiefe;
   u_.engine.RWaveParam(50, 1);
-  a.Sanduhr();
+  a.programm.Sanduhr();
   BlendFertig();
 
   auto stopp = [&](const char* effekt) {
-    if (a.NimmtAuf())
-      a.AllStop("Normal");
+    if (a.werkzeuge.NimmtAuf())
+      a.transport.AllStop("Normal");
     else
-      a.Effektstop(effekt);
+      a.effekte.Effektstop(effekt);
   };
   if (EqualsNoCase(befehl, "Matrixbild")) {
-    a.SofortAus("");
+    a.transport.SofortAus("");
     for (int e : {670, 669, 671}) o[e].Wert = 0;
     stopp("effekt");
     if (o[11].Wert) {
@@ -260,7 +260,7 @@ void Seitensteuerung::SzeneAktivieren(const std::string& befehl, int neuerZustan
     }
   }
   if (EqualsNoCase(befehl, "Effektbild")) {
-    a.SofortAus("");
+    a.transport.SofortAus("");
     stopp("immer");
     if (o[13].Wert) {
       SMinus(Drumpads | Matrix | Hauptbild);
@@ -272,7 +272,7 @@ void Seitensteuerung::SzeneAktivieren(const std::string& befehl, int neuerZustan
     }
   }
   if (EqualsNoCase(befehl, "Hauptbild")) {
-    a.SofortAus("");
+    a.transport.SofortAus("");
     stopp("effekt");
     SPlus(Hauptbild);
     SMinus(Drumpads | Matrix | Effect);
@@ -298,7 +298,7 @@ void Seitensteuerung::SzeneAktivieren(const std::string& befehl, int neuerZustan
   };
   if (EqualsNoCase(befehl, "Mixerbild")) panel(Mixer, 17, Timestretch, 15);
   if (EqualsNoCase(befehl, "TimeStretchbild")) {
-    a.SofortAus("");
+    a.transport.SofortAus("");
     panel(Timestretch, 15, Mixer, 17);
   }
   if (!SeiteAktiv(Mixer | Timestretch | Soundgruppen | Matrix)) SPlus(Soundgruppen);
@@ -322,9 +322,9 @@ void Seitensteuerung::SzeneAktivieren(const std::string& befehl, int neuerZustan
     Hintergrund(neueSeite);
     Panelseite = 0;  // 10. the panel is drawn again over the new background
     hauptNeu = true;
-    if (neueSeite == SeiteEffect) a.EffektNeuLaden();
+    if (neueSeite == SeiteEffect) a.effekte.EffektNeuLaden();
     AktiviereElemente(Hauptseite);
-    a.PlayUpdate(2);
+    a.transport.PlayUpdate(2);
     if (neueSeite == SeiteMatrix) EinblendenDruck(11);
     if (neueSeite == SeiteEffect) EinblendenDruck(13);
   }
@@ -356,45 +356,45 @@ void Seitensteuerung::SzeneAktivieren(const std::string& befehl, int neuerZustan
     slots_[1].Hoehe = panelbild_.Hoehe;
     slots_[1].Extra1 = panelbild_.Extra1;
     slots_[1].Extra2 = panelbild_.Extra2;
-    a.PlayUpdate(2);
+    a.transport.PlayUpdate(2);
     const ObjektStruct& p = o[platzhalter];
     Male(p.X, p.Y, p.Breite, p.Hoehe, slots_[1].dc, p.QuelleX, p.QuelleY);
-    a.PlayUpdate(2);
+    a.transport.PlayUpdate(2);
     AktiviereElemente(Panelseite);
     panelNeu = true;
   }
 
   // Follow-up, in this order.
-  if (SeiteAktiv(Hauptbild)) a.Effektstop("effekt");
-  if (!SeiteAktiv(Timestretch) && a.StretchModus()) {
-    a.Effektstop("immer");
+  if (SeiteAktiv(Hauptbild)) a.effekte.Effektstop("effekt");
+  if (!SeiteAktiv(Timestretch) && a.werkzeuge.StretchModus()) {
+    a.effekte.Effektstop("immer");
     u_.engine.REffekt("StretchMode", 0);
-    a.StretchModusAus();
+    a.werkzeuge.StretchModusAus();
   }
   if (SeiteAktiv(Soundgruppen) && panelNeu && Panelseite == Soundgruppen && HauptansichtBereit)
-    a.GruppenknoepfeZeigen();
+    a.bibliothek.GruppenknoepfeZeigen();
   if (SeiteAktiv(Hauptbild) && hauptNeu) {
-    a.ArrangementEinrichten(75);
-    if (a.Spielt()) {
-      a.AufSpielpositionScrollen();
-      a.SpurenZeichnen();
+    a.arrangement.ArrangementEinrichten(75);
+    if (a.transport.Spielt()) {
+      a.arrangement.AufSpielpositionScrollen();
+      a.arrangement.SpurenZeichnen();
     }
   }
-  if (SeiteAktiv(Matrix) && hauptNeu) a.MatrixStreifenEinrichten(315);
-  if (SeiteAktiv(Hauptbild) && hauptNeu && HauptansichtBereit) a.SpurenZeichnen();
+  if (SeiteAktiv(Matrix) && hauptNeu) a.arrangement.MatrixStreifenEinrichten(315);
+  if (SeiteAktiv(Hauptbild) && hauptNeu && HauptansichtBereit) a.arrangement.SpurenZeichnen();
   if (SeiteAktiv(Hauptbild | Matrix | Drumpads | Effect) && hauptNeu) {
-    a.Taktlineal();
-    Textanzeige("Mix", platform::AnsiUpper(a.MixName()));
+    a.arrangement.Taktlineal();
+    Textanzeige("Mix", platform::AnsiUpper(a.disk.MixName()));
   }
-  if (a.Spielt() && !SeiteAktiv(Matrix)) {
+  if (a.transport.Spielt() && !SeiteAktiv(Matrix)) {
     ZeigeAktiv(37);
-    if (a.LoopAn()) ZeigeAktiv(29);
+    if (a.transport.LoopAn()) ZeigeAktiv(29);
   }
   if (SeiteAktiv(Effect) && hauptNeu) {
-    a.TastaturEinrichten(352);
-    if (a.EffektSampleGewaehlt()) {
-      Textanzeige("EffektSample", a.EffektSampleName());
-      a.EffektPlay("alt");
+    a.widgets.TastaturEinrichten(352);
+    if (a.effekte.EffektSampleGewaehlt()) {
+      Textanzeige("EffektSample", a.effekte.EffektSampleName());
+      a.effekte.EffektPlay("alt");
     } else {
       Textanzeige("EffektSample", u_.texte[199]);
     }
@@ -404,42 +404,42 @@ void Seitensteuerung::SzeneAktivieren(const std::string& befehl, int neuerZustan
     Textanzeige("TimeStretchZiel", "");
   }
   if (SeiteAktiv(Matrix) && hauptNeu) {
-    a.MatrixEinrichten(316);
-    a.GeneratorEinrichten();
-    a.MatrixPlay("neu", 0);
+    a.widgets.MatrixEinrichten(316);
+    a.werkzeuge.GeneratorEinrichten();
+    a.werkzeuge.MatrixPlay("neu", 0);
   }
   if (SeiteAktiv(Timestretch)) {
-    double ziel = a.ZielTempo();
-    double verhaeltnis = ziel != 0 ? a.QuellTempo() / ziel : 0.5;
+    double ziel = a.werkzeuge.ZielTempo();
+    double verhaeltnis = ziel != 0 ? a.werkzeuge.QuellTempo() / ziel : 0.5;
     double wert = std::nearbyint(32767.0 - (verhaeltnis - 0.5) * 32767.0);
     o[310].Wert = static_cast<int32_t>(std::clamp(wert, -2147483648.0, 2147483647.0));
     o[661].Wert = 16384;
-    a.ReglerSetzen(661, 16384);
+    a.widgets.ReglerSetzen(661, 16384);
   }
-  a.PlayUpdate(2);
-  a.ReglerAktivieren();
-  if (SeiteAktiv(Hauptbild) && hauptNeu) a.ReglerSetAdder(77, 667);
+  a.transport.PlayUpdate(2);
+  a.widgets.ReglerAktivieren();
+  if (SeiteAktiv(Hauptbild) && hauptNeu) a.widgets.ReglerSetAdder(77, 667);
   if (hauptNeu) HauptansichtBereit = true;
   --Zeichentiefe;
-  a.NormalZeiger();
-  if (a.Spielt()) u_.engine.RWaveParam(50, 0);
+  a.programm.NormalZeiger();
+  if (a.transport.Spielt()) u_.engine.RWaveParam(50, 0);
 }
 
 // ---- Text fields ---------------------------------------------------------------------------
 
 std::string Seitensteuerung::FeldText(const std::string& ziel, const std::string& text) const {
-  Aktionen& a = u_.aktionen;
+  const Aktionen& a = u_.aktionen;
   if (EqualsNoCase(ziel, "Mix")) return text.substr(0, 27);
   if (EqualsNoCase(ziel, "MixPos")) return text.substr(0, 32);
   if (EqualsNoCase(ziel, "EffektSample") || EqualsNoCase(ziel, "HyperSample")) return text.substr(0, 40);
   if (EqualsNoCase(ziel, "PadNamen")) return text.size() > 8 ? text.substr(0, 9) + "..." : text;
   if (EqualsNoCase(ziel, "TimeStretchOrginal")) {
-    std::string t = MitTempo(u_.texte[191], a.QuellTempo());
-    std::string quelle = a.StretchQuelle();
+    std::string t = MitTempo(u_.texte[191], a.werkzeuge.QuellTempo());
+    std::string quelle = a.werkzeuge.StretchQuelle();
     if (!quelle.empty()) t += "  [" + quelle + "]";
     return t.size() > 58 ? t.substr(0, 58) + "..." : t;
   }
-  if (EqualsNoCase(ziel, "TimeStretchZiel")) return MitTempo(u_.texte[192], a.ZielTempo());
+  if (EqualsNoCase(ziel, "TimeStretchZiel")) return MitTempo(u_.texte[192], a.werkzeuge.ZielTempo());
   return text;
 }
 
@@ -518,12 +518,12 @@ void Seitensteuerung::Textfeld(int n, int rolle, const std::string& farbe, std::
 
 void Seitensteuerung::Taktzahl(int spalte, bool normal) {
   if (SeiteAktiv(Matrix) || spalte < 1 || spalte > 22) return;
-  const int takt = spalte + u_.aktionen.ErsterSichtbarerTakt();
+  const int takt = spalte + u_.aktionen.arrangement.ErsterSichtbarerTakt();
   // The number as the ruler writes it: a sign place, and one more space below 100.
   const std::string zahl = std::to_string(takt);
   std::string text(static_cast<size_t>((takt < 0 ? 0 : 1) + (takt < 100 ? 1 : 0)), ' ');
   text.append(zahl);
-  std::string farbe = !normal ? "rot" : (u_.aktionen.ImLoop(takt) ? "gr\xfcn" : "weiss");
+  std::string farbe = !normal ? "rot" : (u_.aktionen.transport.ImLoop(takt) ? "gr\xfcn" : "weiss");
   Textfeld(4, 1, farbe, text, true, (spalte - 1) * u_.masse.PixelProTakt);
 }
 
@@ -531,13 +531,13 @@ void Seitensteuerung::InfoBild() {
   Aktionen& a = u_.aktionen;
   platform::Window* f = F();
   if (PopupBildSichtbar) {
-    a.SampiAus();
+    a.transport.SampiAus();
     if (f) f->ShowLayer(platform::Layer::Popup, false);
     PopupBildSichtbar = false;
     return;
   }
-  a.Sanduhr();
-  a.SofortAus("");
+  a.programm.Sanduhr();
+  a.transport.SofortAus("");
   platform::BildStruct bild;
   bild.Datei = platform::ResolvePath(u_.ordner.Grafikordner + "zelo50" + u_.ordner.Grafikbuchstabe + ".");
   u_.engine.ALoad(bild);
@@ -560,7 +560,7 @@ void Seitensteuerung::InfoBild() {
   }
   u_.engine.AClose(bild);
   PopupBildSichtbar = true;
-  a.NormalZeiger();
+  a.programm.NormalZeiger();
 }
 
 }  // namespace zelo::pages

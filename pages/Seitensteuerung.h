@@ -48,7 +48,7 @@ struct SeitenUmgebung {
   platform::Clock& uhr;
   /// The main window, once it exists; nullptr: nothing is drawn.
   std::function<platform::Window*()> fenster;
-  Aktionen& aktionen;
+  Aktionen aktionen;
   /// The 400 x 400 work buffer of fades and text fields, once the engine has started.
   SDL_Surface* const* arbeitspuffer = nullptr;
   /// Resolves a content file to its local copy, when there is one.

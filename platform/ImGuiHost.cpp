@@ -104,6 +104,20 @@ std::optional<Answer> EscapeAnswer(Buttons b) {
   }
 }
 
+// The letter keys of the system message box: Y answers Yes, N No and R Retry where the box
+// has that button, whichever button is the default.
+std::optional<Answer> LetterAnswer(Buttons b) {
+  auto has = [&](Answer a) {
+    for (const auto& button : ButtonSet(b))
+      if (button.second == a) return true;
+    return false;
+  };
+  if (ImGui::IsKeyPressed(SDL_SCANCODE_Y) && has(Answer::Yes)) return Answer::Yes;
+  if (ImGui::IsKeyPressed(SDL_SCANCODE_N) && has(Answer::No)) return Answer::No;
+  if (ImGui::IsKeyPressed(SDL_SCANCODE_R) && has(Answer::Retry)) return Answer::Retry;
+  return std::nullopt;
+}
+
 void DrawIcon(Icon icon) {
   if (icon == Icon::None) return;
   ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -244,6 +258,7 @@ Answer ImGuiHost::MessageBox(const MessageRequest& request) {
       }
       if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))) answer = buttons[static_cast<size_t>(def)].second;
       if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) answer = EscapeAnswer(request.buttons);
+      if (auto letter = LetterAnswer(request.buttons)) answer = letter;
     }
     ImGui::End();
     first = false;
@@ -262,7 +277,9 @@ int ImGuiHost::PopupMenu(const std::vector<MenuItem>& items, int x, int y) {
     }
     first = false;
     if (ImGui::BeginPopup("###zelo_menu")) {
-      if (DrawMenu(items, chosen)) ImGui::CloseCurrentPopup();
+      // Escape dismisses the menu, as the system's popup menus do (the dialogs run without
+      // Dear ImGui's keyboard navigation, which would otherwise close it).
+      if (DrawMenu(items, chosen) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) ImGui::CloseCurrentPopup();
       ImGui::EndPopup();
     } else {
       open = false;

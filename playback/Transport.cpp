@@ -122,12 +122,18 @@ void Wiedergabe::PlotFaden() {
   for (;;) {
     const int n = (Lesemarke + 1) % 100;
     const int32_t marke = Umlaufmarken[static_cast<size_t>(n)];
-    if (p < marke || LoopAktiv() || umgebung_.NimmtAuf() || marke <= Umlaufmarken[static_cast<size_t>(Lesemarke)]) break;
+    const int32_t passAnfang = Umlaufmarken[static_cast<size_t>(Lesemarke)];
+    if (p < marke || LoopAktiv() || umgebung_.NimmtAuf() || marke <= passAnfang) break;
     Lesemarke = static_cast<int16_t>(n);
     if (LoopModus != 0) continue;
     MixLaeuft = 0;
     EndeErreicht = true;
     AllStop(kStopNormal);
+    // The marker stays where the playhead stopped: on the bar where the song ends, the bar after
+    // its last sound. The next start finds it at the end and plays the song from its beginning,
+    // not only its last bar.
+    const int64_t ende = static_cast<int64_t>(marke) - passAnfang;
+    SetRot(static_cast<int32_t>(std::min<int64_t>((ende + kBytesProTakt - 1) / kBytesProTakt, kMaxTakte - 1)));
     return;
   }
 

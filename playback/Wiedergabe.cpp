@@ -26,7 +26,7 @@ bool GleichOhneFall(const std::string& a, const std::string& b) { return platfor
 }  // namespace
 
 Wiedergabe::Wiedergabe(platform::Engine& engine, arrangement::Spuren& spuren, library::Katalog& katalog,
-                       platform::Clock& uhr, Transportumgebung& umgebung, const Kanaltabellen& kanaele)
+                       platform::Clock& uhr, Transportumgebung& umgebung, const mixer::Kanaltabellen& kanaele)
     : engine_(engine), spuren_(spuren), katalog_(katalog), uhr_(uhr), umgebung_(umgebung), kanaele_(kanaele) {}
 
 // --- Lengths -----------------------------------------------------------------------------------

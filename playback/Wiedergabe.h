@@ -13,6 +13,7 @@
 
 #include "arrangement/Spuren.h"
 #include "library/Katalog.h"
+#include "mixer/Kanaele.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "playback/Transportumgebung.h"
@@ -48,15 +49,6 @@ struct Container {
   const platform::MappedFile* D = nullptr;             ///< location 9
 };
 
-/// The mixer's values that every play start hands to the engine.
-struct Kanaltabellen {
-  std::array<int16_t, 18> KanalPan{};
-  std::array<int16_t, 18> KanalLautstaerke{};
-  int32_t PitchWert = 6300;  ///< 140 beats per minute
-  int32_t Tempo = 140;
-  Kanaltabellen() { KanalLautstaerke.fill(26800); }
-};
-
 /// Stop reasons callers pass to `AllStop` and `MixStop`.
 inline const std::string kStopNormal = "Normal";
 inline const std::string kStopLeer = "Leer";
@@ -66,7 +58,7 @@ inline const std::string kStopTaste = "Taste";
 class Wiedergabe {
  public:
   Wiedergabe(platform::Engine& engine, arrangement::Spuren& spuren, library::Katalog& katalog,
-             platform::Clock& uhr, Transportumgebung& umgebung, const Kanaltabellen& kanaele);
+             platform::Clock& uhr, Transportumgebung& umgebung, const mixer::Kanaltabellen& kanaele);
 
   void ContainerSetzen(const Container& container) { container_ = container; }
   void PixelProTaktSetzen(int32_t pixelProTakt) { pixelProTakt_ = pixelProTakt; }
@@ -149,7 +141,7 @@ class Wiedergabe {
   library::Katalog& katalog_;
   platform::Clock& uhr_;
   Transportumgebung& umgebung_;
-  const Kanaltabellen& kanaele_;
+  const mixer::Kanaltabellen& kanaele_;
   Container container_;
   int32_t pixelProTakt_ = 50;
 

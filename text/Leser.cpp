@@ -1,9 +1,7 @@
 #include "text/Leser.h"
 
-#include <unordered_map>
 #include <vector>
 
-#include "pages/Objekte.h"
 #include "platform/Dialogs.h"
 
 namespace zelo::text {
@@ -131,7 +129,7 @@ void FontsLesen(std::string_view datei, const Konstanten& konstanten, platform::
   }
 }
 
-void PkonstLesen(std::string_view datei, Konstanten& konstanten, pages::Objekte& objekte,
+void PkonstLesen(std::string_view datei, Konstanten& konstanten, const ElementName& element,
                  platform::DialogHost& dialoge) {
   platform::LineSource quelle(datei);
   std::string name, nummer, vorige;
@@ -143,9 +141,9 @@ void PkonstLesen(std::string_view datei, Konstanten& konstanten, pages::Objekte&
     if (Zahlwert(name) > 10) Meldung(dialoge, "Fehler in pkonst: " + name + " " + vorige);
     konstanten.Hinzufuegen(name, nummer);
     // An empty or wordy number line names no element (it would otherwise read as element 0).
-    auto element = nummer.find_first_of("0123456789") == std::string::npos ? std::nullopt : Ganzzahl(Zahlwert(nummer));
-    if (element && *element > konstanten.Hoechste) konstanten.Hoechste = *element;
-    if (element && pages::Objekte::Gueltig(*element)) objekte[*element].Name = name;
+    auto nr = nummer.find_first_of("0123456789") == std::string::npos ? std::nullopt : Ganzzahl(Zahlwert(nummer));
+    if (nr && *nr > konstanten.Hoechste) konstanten.Hoechste = *nr;
+    if (nr && element) element(*nr, name);
     vorige = nummer;
   }
 }
@@ -174,21 +172,15 @@ void SprachdateiTexte(std::string_view datei, const Textnummern& nummern, Texte&
   });
 }
 
-void SprachdateiLaden(std::string_view datei, pages::Objekte& objekte, DiskMenue& disk, bool mp3,
+void SprachdateiLaden(std::string_view datei, const Hilfetext& hilfe, DiskMenue& disk, bool mp3,
                       const DialogSchluessel& dialog) {
-  std::unordered_map<std::string, std::vector<int>> elemente;
-  for (int i = 0; i < pages::kElemente; ++i)
-    if (!objekte[i].Name.empty()) elemente[platform::AnsiUpper(objekte[i].Name)].push_back(i);
-
   BloeckeLesen(datei, [&](const std::string& roh, const std::vector<std::string>& zeilen) {
     const std::string schluessel = OhneKommentar(roh);
     std::string text;
     for (size_t i = 0; i < zeilen.size(); ++i) text = i == 0 ? zeilen[0] : TrimSpaces(text + "\r\n" + zeilen[i]);
 
     if (StartsWithNoCase(schluessel, "H_")) {
-      auto it = elemente.find(platform::AnsiUpper(schluessel));
-      if (it != elemente.end())
-        for (int e : it->second) objekte[e].Text = text;
+      if (hilfe) hilfe(schluessel, text);
     } else if (StartsWithNoCase(schluessel, "DISK")) {
       disk.Hinzufuegen(schluessel, text);
     } else if (StartsWithNoCase(schluessel, "DLG")) {

@@ -11,9 +11,6 @@
 #include "platform/Files.h"
 #include "text/Texte.h"
 
-namespace zelo::pages {
-struct Objekte;
-}
 namespace zelo::platform {
 class DialogHost;
 }
@@ -38,8 +35,12 @@ bool ElementzeileLesen(platform::LineSource& quelle, const Konstanten& konstante
 void FontsLesen(std::string_view datei, const Konstanten& konstanten, platform::DialogHost& dialoge,
                 Fonttabelle& fonts);
 
-/// "pkonst": pairs of name and number lines; sets Konstanten and the element names.
-void PkonstLesen(std::string_view datei, Konstanten& konstanten, pages::Objekte& objekte,
+/// Receives each element number that "pkonst" names, with its name. The numbers are passed
+/// as read: the element table above this layer decides which of them it holds.
+using ElementName = std::function<void(int element, const std::string& name)>;
+
+/// "pkonst": pairs of name and number lines; sets Konstanten and reports the element names.
+void PkonstLesen(std::string_view datei, Konstanten& konstanten, const ElementName& element,
                  platform::DialogHost& dialoge);
 
 /// "e2inf": pairs of message name and text number.
@@ -52,9 +53,13 @@ void SprachdateiTexte(std::string_view datei, const Textnummern& nummern, Texte&
 /// Receives each dialog key and its text for the file dialogs.
 using DialogSchluessel = std::function<void(const std::string& schluessel, const std::string& text)>;
 
-/// The language file as Laden reads it: "H_" blocks become element help texts, "DISK" blocks
-/// fill the disk menu, "DLG" blocks go to `dialog` (the two file filters widened when `mp3`).
-void SprachdateiLaden(std::string_view datei, pages::Objekte& objekte, DiskMenue& disk, bool mp3,
+/// Receives each "H_" block's key and its help text.
+using Hilfetext = std::function<void(const std::string& schluessel, const std::string& text)>;
+
+/// The language file as Laden reads it: "H_" blocks go to `hilfe` (the element help texts),
+/// "DISK" blocks fill the disk menu, "DLG" blocks go to `dialog` (the two file filters widened
+/// when `mp3`).
+void SprachdateiLaden(std::string_view datei, const Hilfetext& hilfe, DiskMenue& disk, bool mp3,
                       const DialogSchluessel& dialog);
 
 /// The first stage's texts: entry 2 becomes "Zelo", then "e2inf" and the language file are

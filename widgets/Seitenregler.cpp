@@ -101,12 +101,5 @@ void Seitenregler::ReglerSetzen(int element, int32_t wert) {
   fx_.ReglerSetWert(h, fx_.Regler(h).Vertikal ? wert : kReglerMax - wert);
 }
 
-int16_t Seitenregler::SetRegler(int16_t num) {
-  if (num < 0) return 0;
-  if (setRegler) return setRegler(num);
-  const int element = Element(num);
-  if (element > 0) objekte_[element].Wert = std::min(fx_.ReglerGetWert(num), kReglerMax);
-  return kWahr;
-}
 
 }  // namespace zelo::widgets

@@ -1,8 +1,7 @@
 #pragma once
 // The main window's side of the faders: creating the faders of the visible pages from the
 // element table (`ReglerAktivieren`), closing them (`ReglerCloseAll`), the table from fader
-// handle to page element, and the road from a fader event to the mixer's fader handler
-// `SetRegler`, which the application plugs in. UI thread only.
+// handle to page element that the mixer's fader handler reads. UI thread only.
 
 #include <array>
 #include <cstdint>
@@ -48,11 +47,6 @@ class Seitenregler {
   int16_t Handle(int element) const;
   /// Sets the value of an element's fader and of the element (callers pass the value as shown).
   void ReglerSetzen(int element, int32_t wert);
-
-  /// The mixer's fader handler: given a handle, applies the fader's value; 0 when `num` < 0,
-  /// otherwise -1. Until the mixer plugs in its own, the value is kept in the fader's element.
-  std::function<int16_t(int16_t num)> setRegler;
-  int16_t SetRegler(int16_t num);
 
  private:
   Grafik_FX& fx_;

@@ -11,7 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/engine/ZeloEngine.h"
-#include "tests/support/RecordingEngine.h"
+#include "tests/support/TestEngine.h"
 #include "tests/support/TestEnv.h"
 
 namespace zp = zelo::platform;
@@ -70,7 +70,7 @@ struct Lauf {
   zp::ManualClock uhr;
   zp::ScriptedDialogs dialoge;
   std::unique_ptr<zp::ZeloEngine> echt;
-  std::unique_ptr<zelo::test::RecordingEngine> engine;
+  std::unique_ptr<zelo::test::TestEngine> engine;
   Protokoll sub;
   std::unique_ptr<Anwendung> app;
 
@@ -82,12 +82,8 @@ struct Lauf {
     o.FensterHoehe = 960;
     o.EchteDialoge = false;
     o.Umgebung.Suchorte.clear();  // the content is looked for on this medium only
-    zp::EngineOptions eo;
-    eo.device = zp::AudioDevice::Manual;
-    eo.tempFolder = zelo::test::FreshHome() + "tmp/";
-    eo.clock = &uhr;
-    echt = std::make_unique<zp::ZeloEngine>(eo);
-    engine = std::make_unique<zelo::test::RecordingEngine>(*echt);
+    echt = zelo::test::ManuelleEngine(uhr, zelo::test::FreshHome() + "tmp/");
+    engine = std::make_unique<zelo::test::TestEngine>(echt.get());
     app = std::make_unique<Anwendung>(o, uhr, *engine, &dialoge, sub);
     zelo::config::WindowsPfad(app->Ordner(), o.Umgebung);
     zelo::config::StartOrdner(app->Ordner(), o.Programmordner, o.Kommandozeile);

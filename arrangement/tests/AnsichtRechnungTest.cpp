@@ -107,9 +107,13 @@ TEST(AnsichtRechnung, LoopRangeFromABandOverTheRuler) {
 }
 
 TEST(AnsichtRechnung, ScrollPositions) {
-  EXPECT_EQ(HScrollWert(0), 32767);
-  EXPECT_EQ(HScrollWert(977), 0);
-  EXPECT_EQ(HScrollWert(1), 32733);
+  // The fader reports 0 with its knob at the left end: bar 0 there, the last first bar at the
+  // right. The fader handler's round(977 x value / 32767) gives every first bar back.
+  EXPECT_EQ(HScrollWert(0), 0);
+  EXPECT_EQ(HScrollWert(977), 32767);
+  EXPECT_EQ(HScrollWert(1), 34);
+  for (int32_t takt = 0; takt <= kLetzterErsterTakt; ++takt)
+    ASSERT_EQ(Runden(HScrollWert(takt) * double(kLetzterErsterTakt) / 32767), takt);
 
   struct Fall { int32_t erster, akt, neu; };
   for (Fall f : {Fall{0, 0, 0}, {10, 11, 9}, {10, 12, 10}, {10, 29, 10}, {10, 30, 11}, {970, 998, 977}})

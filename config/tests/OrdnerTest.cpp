@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "config/Ordner.h"
-#include "config/tests/StillEngine.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "tests/support/TestEngine.h"
 #include "tests/support/TestEnv.h"
 
 namespace zelo::config {
@@ -102,10 +102,11 @@ TEST(Ordner, RunModeFromStateFileAndCommandLine) {
     if (f.zustand) Zustandsdatei(u, arbeit, "/x/mix.zub", f.groesse);
     Ordner o;
     StartOrdner(o, FreshHome() + "app/", f.zeile);
-    test::StillEngine engine;
+    zelo::test::TestEngine engine;
     EXPECT_EQ(InfLesen(o, u, engine), f.durchKommandozeile) << f.name;
     EXPECT_EQ(o.Betriebsart, f.art) << f.name;
-    EXPECT_EQ(engine.pfade, f.art == BetriebNormal ? std::vector<std::string>{arbeit} : std::vector<std::string>{})
+    using Pfade = std::vector<std::tuple<std::string>>;
+    EXPECT_EQ(engine.Aufrufe<&platform::Engine::ASetPfad>(), f.art == BetriebNormal ? Pfade{{arbeit}} : Pfade{})
         << f.name;
     EXPECT_EQ(o.Arbeitsordner, f.zustand ? arbeit : FreshHome() + "zelo/") << f.name;
   }
@@ -150,19 +151,21 @@ TEST(Ordner, LocalCopyNeedsTheFolderAndRoom) {
   const std::string quelle = home + "medium/grafiki/zelo34I.";
   Ordner o;
   o.Arbeitsordner = home + "work/";
-  test::StillEngine engine;
+  zelo::test::TestEngine engine;
+  auto frei = [&](int64_t megabytes) { engine.Antwort<&platform::Engine::AGetFree>(megabytes); };
+  frei(1000);
 
   EXPECT_EQ(LokaleKopie(o, engine, quelle), quelle);  // no INST2TMP yet
   ASSERT_TRUE(OrdnerAnlegen(o));
   for (const char* name : kUnterordner) EXPECT_TRUE(platform::FolderExists(o.Arbeitsordner + name)) << name;
 
-  engine.frei = 14;
+  frei(14);
   EXPECT_EQ(LokaleKopie(o, engine, quelle), quelle);
-  engine.frei = 15;
+  frei(15);
   const std::string kopie = home + "work/INST2TMP/zelo34I.";
   EXPECT_EQ(LokaleKopie(o, engine, quelle), kopie);
   EXPECT_EQ(ReadFile(kopie), "picture");
-  engine.frei = 0;  // an existing copy is used without asking for room
+  frei(0);  // an existing copy is used without asking for room
   EXPECT_EQ(LokaleKopie(o, engine, quelle), kopie);
   EXPECT_EQ(LokaleKopie(o, engine, home + "medium/missing"), home + "medium/missing");
 }

@@ -11,7 +11,7 @@
 
 #include "content/screen/Layout.h"
 #include "content/screen/TextTable.h"
-#include "pages/Objekte.h"
+#include "pages/Elementtexte.h"
 #include "platform/Dialogs.h"
 #include "tests/support/TestEnv.h"
 #include "text/Leser.h"
@@ -73,10 +73,10 @@ TEST(ScreenKitTexts, DiskMenuDialogKeysAndHelpAreasAreFilled) {
     auto objekte = std::make_unique<pages::Objekte>();
     text::Konstanten k;
     platform::ScriptedDialogs dialoge;
-    text::PkonstLesen(test::ReadFile(Data() + "pkonst"), k, *objekte, dialoge);
+    pages::PkonstLesen(test::ReadFile(Data() + "pkonst"), k, *objekte, dialoge);
     text::DiskMenue disk;
     std::map<std::string, std::string> keys;
-    text::SprachdateiLaden(datei, *objekte, disk, mp3, [&](const std::string& key, const std::string& t) { keys[key] = t; });
+    pages::SprachdateiLaden(datei, *objekte, disk, mp3, [&](const std::string& key, const std::string& t) { keys[key] = t; });
     for (auto* key : {"DISK_LOAD", "DISK_SAVE", "DISK_IMPORT", "DISK_EXPORT"}) EXPECT_FALSE(disk.DiskText(key).empty()) << key;
     if (mp3) {
       EXPECT_NE(keys["DLG_LI_FILEFILTER"].find("(*.zub, *.wav, *.mp3)|*.zub;*.wav;*.mp3"), std::string::npos);
@@ -100,7 +100,7 @@ TEST(ScreenKitTexts, NamesAndFontsLoadWithoutLoaderMessages) {
   auto objekte = std::make_unique<pages::Objekte>();
   text::Konstanten k;
   platform::ScriptedDialogs dialoge;
-  text::PkonstLesen(test::ReadFile(Data() + "pkonst"), k, *objekte, dialoge);
+  pages::PkonstLesen(test::ReadFile(Data() + "pkonst"), k, *objekte, dialoge);
   text::Fonttabelle fonts{};
   text::FontsLesen(test::ReadFile(Data() + "fonts"), k, dialoge, fonts);
   EXPECT_TRUE(dialoge.Shown().empty());

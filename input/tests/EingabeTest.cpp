@@ -1,5 +1,6 @@
 // Pointer and key dispatch: the hit test's edges, how each button kind presses, toggles and
 // fades, hover lighting, release and drop actions, and the key tables.
+#include "tests/support/Bedienprotokoll.h"
 #include "input/Eingabe.h"
 
 #include <SDL.h>
@@ -19,10 +20,11 @@ using testing::ElementsAre;
 using testing::Not;
 
 /// Records what the dispatch asked of the other subsystems.
-class Protokoll : public Aktionen {
+class Protokoll : public test::Bedienprotokoll {
  public:
   std::vector<std::string> log;
   bool spielt = false, generatorAufnahme = false, listenAuswahl = false, zugbild = false;
+  bool taktTreffer = true;  // the press hit a ruler cell
   int bereich = 0;
   int bx = 0, by = 0;
 
@@ -30,6 +32,8 @@ class Protokoll : public Aktionen {
   bool GeneratorNimmtAuf() override { return generatorAufnahme; }
   bool ListenAuswahl() override { return listenAuswahl; }
   bool ZugbildSichtbar() override { return zugbild; }
+  int zugbildVerborgen = 0;
+  void ZugbildVerbergen() override { ++zugbildVerborgen; }
   void ZugbildPosition(int& x, int& y) override { x = bx, y = by; }
   int SampleBereich(int) override { return bereich; }
   int Hauptnummer() override { return 4711; }
@@ -44,9 +48,11 @@ class Protokoll : public Aktionen {
   void LinealKlick(int s) override { L("LinealKlick " + std::to_string(s)); }
   bool TaktKlick(int, int, int, int) override {
     L("TaktKlick");
-    return true;
+    return taktTreffer;
   }
-  void ArrangementKlick(int, int, int, int) override { L("ArrangementKlick"); }
+  void ArrangementKlick(int, int, int x, int y) override { L("ArrangementKlick " + Punkt(x, y)); }
+  void ArrangementBewegen(int, int, int x, int y) override { L("ArrangementBewegen " + Punkt(x, y)); }
+  void ArrangementLoslassen(int, int, int x, int y) override { L("ArrangementLoslassen " + Punkt(x, y)); }
   void SampleLoeschen() override { L("SampleLoeschen"); }
   void MarkierteLoeschen() override { L("MarkierteLoeschen"); }
   void StretchLaden(int s) override { L("StretchLaden " + std::to_string(s)); }
@@ -61,6 +67,7 @@ class Protokoll : public Aktionen {
 
  private:
   void L(std::string s) { log.push_back(std::move(s)); }
+  static std::string Punkt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 };
 
 class Dispatch : public testing::Test {
@@ -88,11 +95,11 @@ class Dispatch : public testing::Test {
   }
 
   Protokoll p;
-  test::Seitenwelt w{p};
+  test::Seitenwelt w{p.Aktionen()};
   Seitensteuerung& s = *w.seiten;
   Objekte& o = w.objekte;
   platform::ScriptedDialogs dialoge;
-  Eingabe e{EingabeUmgebung{o, s, p, *w.engine, w.uhr, dialoge, w.layout, w.masse, w.texte, w.fonttabelle}};
+  Eingabe e{EingabeUmgebung{o, s, p.Aktionen(), *w.engine, w.uhr, dialoge, w.layout, w.masse, w.texte, w.fonttabelle}};
 };
 
 TEST_F(Dispatch, HitTestExcludesTheRightEdgeAndIncludesTheBottomEdge) {
@@ -169,7 +176,18 @@ TEST_F(Dispatch, OverlappingSpecialsAllReceiveTheClickAndTheButtonUnderThemIsPre
 
 TEST_F(Dispatch, TheRulerSelectsTheBarAndStillReachesTheArrangement) {
   e.Form_MouseDown(1, 0, 10 + 3 * 20 + 5, 55);
-  EXPECT_THAT(p.log, ElementsAre("LinealKlick 4", "TaktKlick", "ArrangementKlick"));
+  EXPECT_THAT(p.log, ElementsAre("LinealKlick 4", "TaktKlick", "ArrangementKlick 75,55"));
+}
+
+TEST_F(Dispatch, APressOnTheTracksWhereNoElementLiesReachesTheArrangementInLayoutPixels) {
+  // The layout sits centred in a larger window: the arrangement sees layout positions.
+  w.layout.VersatzX = 20, w.layout.VersatzY = 30;
+  p.taktTreffer = false;
+  e.Form_MouseDown(1, 0, 320, 180);
+  e.Form_MouseMove(1, 0, 340, 190);
+  e.Form_MouseUp(1, 0, 340, 190);
+  EXPECT_THAT(p.log, ElementsAre("TaktKlick", "ArrangementKlick 300,150", "ArrangementBewegen 320,160",
+                                 "ArrangementLoslassen 320,160"));
 }
 
 TEST_F(Dispatch, PageButtonsChangeThePageSet) {
@@ -190,7 +208,9 @@ TEST_F(Dispatch, RecordingTrackSelectorsAreARadioGroup) {
   Klick(10 + 16 * 12 + 1, 105);
   EXPECT_EQ(o[81].Wert, 0);
   EXPECT_EQ(o[95].Wert, 1);
-  EXPECT_THAT(p.log, ElementsAre("AufnahmeSpur 2", "AufnahmeSpur 16"));
+  // Their releases are not an element's: they go on to the arrangement.
+  EXPECT_THAT(p.log, ElementsAre("AufnahmeSpur 2", "ArrangementLoslassen 35,105", "AufnahmeSpur 16",
+                                 "ArrangementLoslassen 203,105"));
 }
 
 TEST_F(Dispatch, DropsOnToolButtonsRefuseTheProtectedRange) {
@@ -207,6 +227,24 @@ TEST_F(Dispatch, DropsOnToolButtonsRefuseTheProtectedRange) {
   EXPECT_THAT(p.log, ElementsAre("StretchLaden 4711"));
   p.zugbild = false;
   EXPECT_FALSE(e.OUpKlick(15));  // a release without a drag is no drop
+}
+
+TEST_F(Dispatch, ADropOnAToolButtonEndsTheDrag) {
+  // The drag picture goes with the drop, also when the drop is refused; a release without a
+  // drag hides nothing.
+  for (int n : {9, 11, 13, 15}) {
+    for (int bereich : {1, 2}) {
+      SCOPED_TRACE("element " + std::to_string(n) + ", range " + std::to_string(bereich));
+      p.bereich = bereich;
+      p.zugbildVerborgen = 0;
+      p.zugbild = true;
+      EXPECT_TRUE(e.OUpKlick(n));
+      EXPECT_EQ(p.zugbildVerborgen, 1);
+      p.zugbild = false;
+      EXPECT_FALSE(e.OUpKlick(n));
+      EXPECT_EQ(p.zugbildVerborgen, 1);
+    }
+  }
 }
 
 TEST_F(Dispatch, ADropBesideTheGroupButtonsGoesToTheOpenStretchPanel) {

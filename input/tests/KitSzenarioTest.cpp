@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/Bedienprotokoll.h"
 #include "input/Eingabe.h"
+#include "pages/Elementtexte.h"
 #include "pages/tests/Seitenwelt.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -20,7 +22,7 @@ class Kit : public testing::Test {
   void SetUp() override {
     kit_ = test::MediumDataFolder();
     if (kit_.empty() || !platform::FileExists(kit_ + "seiten")) GTEST_SKIP() << "no content kit in the medium";
-    w_ = std::make_unique<test::Seitenwelt>(aktionen_, 1280, 960);
+    w_ = std::make_unique<test::Seitenwelt>(aktionen_.Aktionen(), 1280, 960);
     test::Seitenwelt& w = *w_;
     w.objekte = {};
     w.daten = {};
@@ -31,14 +33,14 @@ class Kit : public testing::Test {
     w.masse.PixelProTakt = 40;
     auto datei = [&](const char* name) { return platform::ReadWholeFile(kit_ + name).value_or(""); };
     text::FontsLesen(datei("fonts"), konstanten_, dialoge_, w.fonttabelle);
-    text::PkonstLesen(datei("pkonst"), konstanten_, w.objekte, dialoge_);
+    pages::PkonstLesen(datei("pkonst"), konstanten_, w.objekte, dialoge_);
     w.objekte.Hoechste = std::max(w.objekte.Hoechste, konstanten_.Hoechste);
     Seitenkontext k{w.objekte, w.daten, konstanten_, dialoge_, w.engine.get(), w.gfx.get(),
                     w.ordner.Grafikordner, "I", 0, 0};
     SzenenEinlesen(datei("seiten"), k);
     KoordinatenLesen(datei("k_1280"), 40, w.objekte, konstanten_, dialoge_);
     SzenenEinlesen(datei("seiten"), k);
-    eingabe_ = std::make_unique<Eingabe>(EingabeUmgebung{w.objekte, *w.seiten, aktionen_, *w.engine, w.uhr,
+    eingabe_ = std::make_unique<Eingabe>(EingabeUmgebung{w.objekte, *w.seiten, aktionen_.Aktionen(), *w.engine, w.uhr,
                                                          dialoge_, w.layout, w.masse, w.texte, w.fonttabelle});
     w.seiten->SzeneAktivieren("Hauptbild", 0);
   }
@@ -69,7 +71,7 @@ class Kit : public testing::Test {
   int16_t Seitenmenge() const { return w_->seiten->Seitenmenge; }
 
   std::string kit_;
-  Aktionen aktionen_;
+  test::Bedienprotokoll aktionen_;
   text::Konstanten konstanten_;
   platform::ScriptedDialogs dialoge_;
   std::unique_ptr<test::Seitenwelt> w_;

@@ -1,5 +1,6 @@
 // Page changes give the right page sets and pictures; fades run their course and keep one
 // queue entry per element; text fields cut their texts by their target's rule.
+#include "tests/support/Bedienprotokoll.h"
 #include "pages/Seitensteuerung.h"
 
 #include <gmock/gmock.h>
@@ -15,7 +16,7 @@ using test::kDruck;
 using test::kHinten;
 using test::kNormal;
 
-class Zaehler : public Aktionen {
+class Zaehler : public test::Bedienprotokoll {
  public:
   int reglerAktiviert = 0;
   bool spielt = false;
@@ -26,7 +27,7 @@ class Zaehler : public Aktionen {
 class Seiten : public testing::Test {
  protected:
   Zaehler aktionen;
-  test::Seitenwelt w{aktionen};
+  test::Seitenwelt w{aktionen.Aktionen()};
   Seitensteuerung& s = *w.seiten;
   Objekte& o = w.objekte;
 };
@@ -162,7 +163,7 @@ TEST_F(Seiten, TextFieldsCutByTheirTarget) {
     double ZielTempo() override { return 150; }
     std::string StretchQuelle() override { return std::string(60, 'x'); }
   } stretch;
-  test::Seitenwelt sw{stretch};
+  test::Seitenwelt sw{stretch.Aktionen()};
   sw.texte.Setzen(191, "Original 140 bpm");
   sw.texte.Setzen(192, "Target 180 bpm");
   EXPECT_EQ(sw.seiten->FeldText("TimeStretchOrginal", ""), ("Original 133 bpm  [" + std::string(60, 'x')).substr(0, 58) + "...");

@@ -47,7 +47,7 @@ inline uint32_t Pixel(SDL_Surface* s, int x, int y) {
 }
 
 struct Seitenwelt {
-  explicit Seitenwelt(pages::Aktionen& aktionen, int breite = 640, int hoehe = 480) {
+  explicit Seitenwelt(pages::Aktionen aktionen, int breite = 640, int hoehe = 480) {
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     ordner.Datenordner = FreshHome() + "zelo/zelo/";
     ordner.Grafikordner = ordner.Datenordner + "grafika/";

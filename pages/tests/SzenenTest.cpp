@@ -1,4 +1,5 @@
 // The page file, the coordinate file, the panel adjustment and the knob pictures.
+#include "tests/support/Bedienprotokoll.h"
 #include "pages/Szenen.h"
 
 #include <gmock/gmock.h>
@@ -165,8 +166,8 @@ TEST(Justage, PanelElementsTakeTheirImagesFromThePanelPicture) {
 }
 
 TEST(Knopfbilder, LoadedOnceAndNeverMoreThanTheTableHolds) {
-  class Leer : public Aktionen {} aktionen;
-  test::Seitenwelt w{aktionen};
+  test::Bedienprotokoll aktionen;
+  test::Seitenwelt w{aktionen.Aktionen()};
   test::BildSchreiben(w.Bild("knopf"), 10, 10, test::kNormal, false);
   text::Konstanten k;
   platform::ScriptedDialogs d;

@@ -13,9 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Engine.h"
+#include "platform/audio/EngineOptions.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundFiles.h"
-#include "platform/engine/ZeloEngine.h"
 
 namespace zelo::platform {
 class MappedFile;

@@ -9,26 +9,13 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/audio/EngineOptions.h"
 
 namespace zelo::platform {
 
-class Clock;
 namespace audio {
 class MixEngine;
 }
-
-/// Where the engine sends its output.
-enum class AudioDevice {
-  Sdl,     ///< the SDL output device; falls back to Null when none opens
-  Null,    ///< no output, clocked by the system clock
-  Manual,  ///< no output, clocked by the test (audio::MixEngine::RenderManual)
-};
-
-struct EngineOptions {
-  AudioDevice device = AudioDevice::Sdl;
-  std::string tempFolder;  ///< ends with "/"
-  Clock* clock = nullptr;
-};
 
 class ZeloEngine final : public Engine {
  public:

@@ -113,7 +113,7 @@ class EngineTest : public ::testing::Test {
   platform::ZeloEngine engine;
   platform::ManualClock uhr;
   Transportumgebung umgebung;
-  Kanaltabellen kanaele;
+  mixer::Kanaltabellen kanaele;
   library::Katalog katalog;
   arrangement::Spuren spuren;
   platform::MappedFile cache;

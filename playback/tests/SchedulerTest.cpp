@@ -1,18 +1,33 @@
-// The scheduler's arithmetic against an engine that keeps the arguments it was given.
+// The scheduler's arithmetic against the test engine, which keeps the arguments it was given.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/MappedFile.h"
 #include "playback/Wiedergabe.h"
-#include "playback/tests/FakeEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace zelo::playback {
 namespace {
 
 using arrangement::kWahr;
+using platform::Engine;
 constexpr int64_t kTakt = kBytesProTakt;
+
+/// One APlay as these tests read it.
+struct Abspielung {
+  int32_t sample;
+  const platform::MappedFile* container;
+  const platform::MappedFile* partner;
+  int64_t groesse, offset;
+  int32_t ort;
+  std::string datei;
+  int32_t kanal;
+  int64_t start, dauer, versatz;
+  int32_t lautstaerke;
+};
 
 /// Records what the transport asked of the screen and the other subsystems.
 struct TestUmgebung : Transportumgebung {
@@ -40,6 +55,15 @@ class SchedulerTest : public ::testing::Test {
     katalog.BreitenBerechnen(50);
     spuren.PixelProTaktSetzen(50);
     wg.PixelProTaktSetzen(50);
+    engine.Antwort<&Engine::AGetTime>([this](int32_t which) { return which == 0 ? zeitMs : 0; });
+    engine.Antwort<&Engine::AStop>([this] { return stopFlags; });
+  }
+  /// The sounds handed to the engine, oldest first.
+  std::vector<Abspielung> Plays() const {
+    std::vector<Abspielung> out;
+    for (const auto& [s, c, p, g, o, ort, datei, k, start, dauer, versatz, l] : engine.Aufrufe<&Engine::APlay>())
+      out.push_back({s, c, p, g, o, ort, datei, k, start, dauer, versatz, l});
+    return out;
   }
   void Sample(int n, int takte) {
     auto i = static_cast<size_t>(n);
@@ -50,17 +74,19 @@ class SchedulerTest : public ::testing::Test {
   }
   /// Plays on until the engine clock shows `ms`, one scheduling step every 10 ms.
   void SpielenBis(int32_t ms) {
-    for (int32_t t = engine.zeitMs; t <= ms && wg.MixLaeuft != 0; t += 10) {
-      engine.zeitMs = t;
+    for (int32_t t = zeitMs; t <= ms && wg.MixLaeuft != 0; t += 10) {
+      zeitMs = t;
       wg.PlayUpdate(0);
     }
   }
   static int32_t MsFuer(int64_t bytes) { return static_cast<int32_t>(std::ceil(static_cast<double>(bytes) / 176.4)); }
 
-  test::FakeEngine engine;
+  zelo::test::TestEngine engine;
+  int32_t zeitMs = 0;     ///< AGetTime(0)
+  int32_t stopFlags = 0;  ///< AStop's answer
   platform::ManualClock uhr;
   TestUmgebung umgebung;
-  Kanaltabellen kanaele;
+  mixer::Kanaltabellen kanaele;
   library::Katalog katalog;
   arrangement::Spuren spuren;
   Wiedergabe wg;
@@ -73,21 +99,23 @@ TEST_F(SchedulerTest, PlayStartHandsTheChannelsToTheEngineAndStartsTheTimeline) 
   spuren.SampleSetzen(0, 0, 2);
   wg.PlayInit("Normal");
   EXPECT_EQ(wg.MixLaeuft, kWahr);
-  EXPECT_EQ(engine.pans.size(), 16u);
-  EXPECT_EQ(engine.pans[3], std::make_pair(3, 2));
-  EXPECT_NE(std::find(engine.params.begin(), engine.params.end(), std::make_pair(76, 1234)), engine.params.end());
-  EXPECT_EQ(engine.params.back(), std::make_pair(50, 0));
+  const auto& pans = engine.Aufrufe<&Engine::AMitte>();
+  const auto& params = engine.Aufrufe<&Engine::RWaveParam>();
+  EXPECT_EQ(pans.size(), 16u);
+  EXPECT_EQ(pans[3], std::make_tuple(3, 2));
+  EXPECT_NE(std::find(params.begin(), params.end(), std::make_tuple(76, 1234)), params.end());
+  EXPECT_EQ(params.back(), std::make_tuple(50, 0));
   EXPECT_EQ(engine.log.back(), "AStart");
-  ASSERT_EQ(engine.plays.size(), 1u);
-  EXPECT_EQ(engine.plays[0].container, nullptr);  // no cache opened in this test
-  EXPECT_EQ(engine.plays[0].offset, 2000);
-  EXPECT_EQ(engine.plays[0].groesse, kTakt);
+  ASSERT_EQ(Plays().size(), 1u);
+  EXPECT_EQ(Plays()[0].container, nullptr);  // no cache opened in this test
+  EXPECT_EQ(Plays()[0].offset, 2000);
+  EXPECT_EQ(Plays()[0].groesse, kTakt);
 }
 
 TEST_F(SchedulerTest, AnEmptySongDoesNotStart) {
   wg.PlayInit("Normal");
   EXPECT_EQ(wg.MixLaeuft, 0);
-  EXPECT_EQ(std::count(engine.log.begin(), engine.log.end(), "AStart"), 0);
+  EXPECT_TRUE(engine.Aufrufe<&Engine::AStart>().empty());
   // With a loop range, entries that end before it count as nothing to play.
   spuren.SampleSetzen(0, 0, 2);
   wg.LoopModus = kWahr;
@@ -112,17 +140,17 @@ TEST_F(SchedulerTest, SoundsAreCutAtTheNextEntryAndByTheirOwnCuts) {
   };
   for (const auto& f : faelle) {
     spuren.MixLoeschen();
-    engine.plays.clear();
+    engine.Vergessen<&Engine::APlay>();
     wg.AktTakt = 0;
     spuren.SampleSetzen(0, 0, 3);
     spuren[0].Eintrag[0].SchnittAnfang = f.schnittAnfang;
     spuren[0].Eintrag[0].SchnittEnde = f.schnittEnde;
     if (f.start2 >= 0) spuren.SampleSetzen(0, f.start2, 2);
     wg.PlayInit("Normal");
-    ASSERT_FALSE(engine.plays.empty()) << f.name;
-    EXPECT_EQ(engine.plays[0].start, 0) << f.name;
-    EXPECT_EQ(engine.plays[0].dauer, f.dauer) << f.name;
-    EXPECT_EQ(engine.plays[0].versatz, f.versatz) << f.name;
+    ASSERT_FALSE(Plays().empty()) << f.name;
+    EXPECT_EQ(Plays()[0].start, 0) << f.name;
+    EXPECT_EQ(Plays()[0].dauer, f.dauer) << f.name;
+    EXPECT_EQ(Plays()[0].versatz, f.versatz) << f.name;
     wg.AllStop("Normal");
   }
 }
@@ -132,8 +160,8 @@ TEST_F(SchedulerTest, StartingInsideAnEntryPlaysItsRemainder) {
   spuren[0].Eintrag[0].SchnittAnfang = 16;
   wg.AktTakt = 2;
   wg.PlayInit("Normal");
-  ASSERT_EQ(engine.plays.size(), 1u);
-  const auto& p = engine.plays[0];
+  ASSERT_EQ(Plays().size(), 1u);
+  const auto p = Plays()[0];
   EXPECT_EQ(p.start, 0);  // engine time 0 stands for bar 2
   EXPECT_EQ(p.versatz, 16 * 2362 + 8 + 2 * kTakt);  // 16 ticks cut plus the two bars already passed
   EXPECT_EQ(p.dauer, 4 * kTakt - 37800 - 2 * kTakt);
@@ -142,18 +170,19 @@ TEST_F(SchedulerTest, StartingInsideAnEntryPlaysItsRemainder) {
 TEST_F(SchedulerTest, EntriesAreHandedOverThreeBarsAheadAndTheHorizonNeverFalls) {
   for (int takt = 0; takt < 40; takt += 2) spuren.SampleSetzen(0, takt * 128, 2);
   wg.PlayInit("Normal");
-  EXPECT_EQ(engine.plays.size(), 2u);  // bars 0 and 2 lie within the first three bars
+  EXPECT_EQ(Plays().size(), 2u);  // bars 0 and 2 lie within the first three bars
   SpielenBis(MsFuer(kTakt) + 5);
-  EXPECT_EQ(engine.plays.size(), 3u);  // bar 4 is due one bar later
+  EXPECT_EQ(Plays().size(), 3u);  // bar 4 is due one bar later
   SpielenBis(MsFuer(30 * kTakt));
-  ASSERT_EQ(engine.plays.size(), 17u);  // bars 0 to 32: up to three bars ahead of bar 30
-  for (size_t i = 0; i < engine.plays.size(); ++i) {
-    EXPECT_EQ(engine.plays[i].start, static_cast<int64_t>(i) * 2 * kTakt);
-    EXPECT_EQ(engine.plays[i].dauer, kTakt);
+  ASSERT_EQ(Plays().size(), 17u);  // bars 0 to 32: up to three bars ahead of bar 30
+  for (size_t i = 0; i < Plays().size(); ++i) {
+    EXPECT_EQ(Plays()[i].start, static_cast<int64_t>(i) * 2 * kTakt);
+    EXPECT_EQ(Plays()[i].dauer, kTakt);
   }
-  EXPECT_TRUE(std::is_sorted(engine.horizonte.begin() + 3, engine.horizonte.end()));
+  const auto& horizonte = engine.Aufrufe<&Engine::APos>();
+  EXPECT_TRUE(std::is_sorted(horizonte.begin() + 3, horizonte.end()));
   // The horizon stays within the look-ahead of the engine's position.
-  EXPECT_LE(engine.horizonte.back(), 34 * kTakt);
+  EXPECT_LE(std::get<0>(horizonte.back()), 34 * kTakt);
 }
 
 TEST_F(SchedulerTest, TheTransientRowNeverSoundsButIsScheduled) {
@@ -161,7 +190,7 @@ TEST_F(SchedulerTest, TheTransientRowNeverSoundsButIsScheduled) {
   spuren.SampleSetzen(16, 256, 7300);
   spuren.SampleSetzen(0, 0, 2);
   wg.PlayInit("Normal");
-  for (const auto& p : engine.plays) EXPECT_NE(p.kanal, 16);
+  for (const auto& p : Plays()) EXPECT_NE(p.kanal, 16);
   EXPECT_EQ(wg.GeplantBis[16], 256 + 128 - 1);
 }
 
@@ -175,7 +204,32 @@ TEST_F(SchedulerTest, TheSongStopsWhenTheEngineTimePassesItsEnd) {
   SpielenBis(MsFuer(3 * kTakt) + 20);
   EXPECT_EQ(wg.MixLaeuft, 0);
   EXPECT_TRUE(wg.EndeErreicht);
-  EXPECT_EQ(engine.plays.size(), 2u);
+  EXPECT_EQ(Plays().size(), 2u);
+}
+
+TEST_F(SchedulerTest, AtTheSongEndTheMarkerStandsOnTheEndAndTheNextStartPlaysFromTheBeginning) {
+  struct Fall {
+    int32_t start;       // tick of a one-bar sample after a two-bar one at tick 0
+    int32_t endeTakt;    // the bar where the song ends
+  } faelle[] = {{128, 2}, {256, 3}, {192, 3}};  // the last one ends in the middle of bar 3
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.start);
+    spuren[0].Anzahl = spuren[1].Anzahl = 0;
+    spuren.SampleSetzen(0, 0, 1);
+    spuren.SampleSetzen(1, f.start, 2);
+    engine.zeitMs = 0;
+    wg.AktTakt = 0;
+    wg.PlayInit("Normal");
+    SpielenBis(MsFuer((f.start + 128) * 2362.5) + 40);
+    ASSERT_EQ(wg.MixLaeuft, 0);
+    ASSERT_TRUE(wg.EndeErreicht);
+    EXPECT_EQ(wg.AktTakt, f.endeTakt);
+    engine.zeitMs = 0;
+    wg.PlayInit("Normal");
+    EXPECT_EQ(wg.AktTakt, 0);
+    EXPECT_EQ(wg.StartVersatz, 0.0);
+    wg.AllStop("Normal");
+  }
 }
 
 TEST_F(SchedulerTest, WithLoopModeTheWholeSongStartsAgain) {
@@ -184,8 +238,8 @@ TEST_F(SchedulerTest, WithLoopModeTheWholeSongStartsAgain) {
   wg.PlayInit("Normal");
   SpielenBis(MsFuer(7 * kTakt));
   EXPECT_EQ(wg.MixLaeuft, kWahr);
-  ASSERT_GE(engine.plays.size(), 4u);
-  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(engine.plays[i].start, static_cast<int64_t>(i) * 2 * kTakt);
+  ASSERT_GE(Plays().size(), 4u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(Plays()[i].start, static_cast<int64_t>(i) * 2 * kTakt);
 }
 
 TEST_F(SchedulerTest, ALoopRangeRepeatsSeamlesslyAndCutsWhatRunsPastItsEnd) {
@@ -199,7 +253,7 @@ TEST_F(SchedulerTest, ALoopRangeRepeatsSeamlesslyAndCutsWhatRunsPastItsEnd) {
   EXPECT_EQ(wg.AktTakt, 4);  // playback starts at the loop's first bar
   SpielenBis(MsFuer(12 * kTakt));
   std::vector<int64_t> starts0, starts1;
-  for (const auto& p : engine.plays) {
+  for (const auto& p : Plays()) {
     (p.kanal == 0 ? starts0 : starts1).push_back(p.start);
     // Channel 1 plays bars 7 and 8 of its 4-bar sound: the loop ends there.
     EXPECT_EQ(p.dauer, p.kanal == 0 ? kTakt : 2 * kTakt);
@@ -217,10 +271,10 @@ TEST_F(SchedulerTest, VolumesBecomeEngineVolumes) {
     int32_t engine;
   } faelle[] = {{-16384, 0}, {0, 256}, {16383, 512}, {-100, 254}, {-32768, 0}, {32767, 512}};
   for (const auto& f : faelle) {
-    engine.plays.clear();
+    engine.Vergessen<&Engine::APlay>();
     wg.PlaySample(2, 0, 0, 100, 0, f.lautstaerke);
-    ASSERT_EQ(engine.plays.size(), 1u);
-    EXPECT_EQ(engine.plays[0].lautstaerke, f.engine) << f.lautstaerke;
+    ASSERT_EQ(Plays().size(), 1u);
+    EXPECT_EQ(Plays()[0].lautstaerke, f.engine) << f.lautstaerke;
   }
 }
 
@@ -238,12 +292,12 @@ TEST_F(SchedulerTest, EachLocationPlaysFromItsContainer) {
                 {9, &d, nullptr, true},       {99, nullptr, nullptr, true}, {7, nullptr, nullptr, false},
                 {0, nullptr, nullptr, false}};
   for (const auto& f : faelle) {
-    engine.plays.clear();
+    engine.Vergessen<&Engine::APlay>();
     katalog.SampleOrt[2] = f.ort;
     wg.PlaySample(2, 5, 10, 20, 30, 0);
-    ASSERT_EQ(engine.plays.size(), f.spielt ? 1u : 0u) << f.ort;
+    ASSERT_EQ(Plays().size(), f.spielt ? 1u : 0u) << f.ort;
     if (!f.spielt) continue;
-    const auto& p = engine.plays[0];
+    const auto p = Plays()[0];
     EXPECT_EQ(p.container, f.container) << f.ort;
     EXPECT_EQ(p.partner, f.partner) << f.ort;
     EXPECT_EQ(p.groesse, f.ort == 99 ? 0 : kTakt) << f.ort;
@@ -254,10 +308,10 @@ TEST_F(SchedulerTest, EachLocationPlaysFromItsContainer) {
     EXPECT_EQ(p.dauer, 20);
     EXPECT_EQ(p.versatz, 30);
   }
-  engine.plays.clear();
+  engine.Vergessen<&Engine::APlay>();
   wg.PlaySample(20000, 0, 0, 1, 0, 0);
   wg.PlaySample(-1, 0, 0, 1, 0, 0);
-  EXPECT_TRUE(engine.plays.empty());
+  EXPECT_TRUE(Plays().empty());
 }
 
 TEST_F(SchedulerTest, AuditionsPlayTheSelectionOrWarnWhenItsFileIsGone) {
@@ -265,9 +319,9 @@ TEST_F(SchedulerTest, AuditionsPlayTheSelectionOrWarnWhenItsFileIsGone) {
   wg.PlayInit("Normal");
   wg.SampleVorhoeren(3, 64, 0);
   EXPECT_EQ(wg.MixLaeuft, 0);
-  EXPECT_EQ(engine.startEnde, kVorhoerEnde);
-  EXPECT_EQ(engine.params.back(), std::make_pair(50, 1));
-  const auto& p = engine.plays.back();
+  EXPECT_EQ(engine.Aufrufe<&Engine::AStart>().back(), std::make_tuple(kVorhoerEnde));
+  EXPECT_EQ(engine.Aufrufe<&Engine::RWaveParam>().back(), std::make_tuple(50, 1));
+  const auto p = Plays().back();
   EXPECT_EQ(p.sample, 3);
   EXPECT_EQ(p.kanal, 0);
   EXPECT_EQ(p.dauer, 4 * kTakt - 151200);
@@ -278,16 +332,16 @@ TEST_F(SchedulerTest, AuditionsPlayTheSelectionOrWarnWhenItsFileIsGone) {
   katalog.SampleDatei[3] = "/gibt/es/nicht.wav";
   katalog.SampleName[3] = "Eins";
   katalog.SampleName2[3] = "Zwei";
-  size_t vorher = engine.plays.size();
+  size_t vorher = Plays().size();
   wg.SampleVorhoeren(3, 0, 0);
-  EXPECT_EQ(engine.plays.size(), vorher);
+  EXPECT_EQ(Plays().size(), vorher);
   EXPECT_EQ(umgebung.log.back(), "Warnung 259 T257 Eins - Zwei (/gibt/es/nicht.wav) T258");
 
   wg.VorhoerRueckruf("/Musik/Datei.WAV");
-  EXPECT_EQ(engine.plays.back().sample, 0);
-  EXPECT_EQ(engine.plays.back().ort, 99);
-  EXPECT_EQ(engine.plays.back().datei, "/Musik/Datei.WAV");
-  EXPECT_EQ(engine.plays.back().lautstaerke, 256);
+  EXPECT_EQ(Plays().back().sample, 0);
+  EXPECT_EQ(Plays().back().ort, 99);
+  EXPECT_EQ(Plays().back().datei, "/Musik/Datei.WAV");
+  EXPECT_EQ(Plays().back().lautstaerke, 256);
 }
 
 
@@ -303,7 +357,7 @@ TEST_F(SchedulerTest, MovingTheMarkerWhilePlayingRestartsThereAfterThirtySixStep
   wg.SetRot(5);
   EXPECT_EQ(wg.MixLaeuft, 0);
   EXPECT_EQ(wg.Neustartzaehler, 1);
-  engine.zeitMs = 0;
+  zeitMs = 0;
   for (int i = 0; i < 35; ++i) {
     uhr.Advance(20);
     wg.TimerUpdate();
@@ -314,7 +368,7 @@ TEST_F(SchedulerTest, MovingTheMarkerWhilePlayingRestartsThereAfterThirtySixStep
   EXPECT_EQ(wg.MixLaeuft, kWahr);
   EXPECT_EQ(wg.AktTakt, 5);
   EXPECT_EQ(wg.StartVersatz, 5.0 * kTakt);
-  EXPECT_EQ(std::count(engine.log.begin(), engine.log.end(), "AStart"), 2);
+  EXPECT_EQ(engine.Aufrufe<&Engine::AStart>().size(), 2u);
 }
 
 TEST_F(SchedulerTest, AnyOtherStopCancelsAPendingRestart) {
@@ -342,7 +396,7 @@ TEST_F(SchedulerTest, ThePlayheadTurnsThePageAtColumnTwentyOneAndStopsAtTheLastP
     wg.Lesemarke = 0;
     wg.Umlaufmarken.fill(0);
     wg.AnzeigeVersatz = static_cast<double>(f.spielTakt) * kTakt;
-    engine.zeitMs = 100;
+    zeitMs = 100;
     wg.PlotFaden();
     EXPECT_EQ(wg.SpielTakt, f.spielTakt + 0) << f.spielTakt;  // 100 ms into the bar
     EXPECT_EQ(wg.ErsterTakt, f.ersterDanach) << f.spielTakt;
@@ -360,7 +414,7 @@ TEST_F(SchedulerTest, TheTimeDisplayRunsAtTheSongTempo) {
     wg.MixLaeuft = kWahr;
     wg.AnzeigeZeit = -1;
     wg.AnzeigeVersatz = 0;
-    engine.zeitMs = 10000;
+    zeitMs = 10000;
     wg.PlotFaden();
     ASSERT_FALSE(umgebung.texte.empty());
     EXPECT_EQ(umgebung.texte.back(), f.text) << f.tempo;
@@ -368,7 +422,7 @@ TEST_F(SchedulerTest, TheTimeDisplayRunsAtTheSongTempo) {
 }
 
 TEST_F(SchedulerTest, TheLateOutputWarningShowsOncePerRun) {
-  engine.stopFlags = 8;
+  stopFlags = 8;
   wg.AllStop("Normal");
   wg.AllStop("Normal");
   EXPECT_EQ(std::count(umgebung.log.begin(), umgebung.log.end(), "Warnung 35 T36"), 1);
@@ -378,11 +432,11 @@ TEST_F(SchedulerTest, AnEngineClockNearItsLimitRestartsPlayback) {
   spuren.SampleSetzen(0, 0, 1);
   wg.LoopModus = kWahr;
   wg.PlayInit("Normal");
-  engine.zeitMs = 1073741825;
+  zeitMs = 1073741825;
   wg.PlayUpdate(0);
   EXPECT_EQ(wg.MixLaeuft, 0);
   EXPECT_TRUE(wg.Neustartwunsch);
-  engine.zeitMs = 0;
+  zeitMs = 0;
   uhr.Advance(20);
   wg.TimerUpdate();
   EXPECT_FALSE(wg.Neustartwunsch);

@@ -3,7 +3,6 @@
 
 #include <map>
 
-#include "pages/Objekte.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "tests/support/TestEnv.h"
@@ -71,18 +70,19 @@ TEST(Leser, FontsFillRolesColumnByColumn) {
 }
 
 TEST(Leser, PkonstSetsBothDirectionsAndReportsPairsOutOfStep) {
-  pages::Objekte objekte;
+  std::vector<std::pair<int, std::string>> elemente;
   Konstanten k;
   platform::ScriptedDialogs d;
-  PkonstLesen("Play\r\n37\r\nStop\r\n 35 \r\n12\r\n40\r\nPLAY\r\n99\r\nFar\r\n900\r\n5\r\n6\r\nLast", k, objekte, d);
+  PkonstLesen("Play\r\n37\r\nStop\r\n 35 \r\n12\r\n40\r\nPLAY\r\n99\r\nFar\r\n900\r\nNone\r\nx\r\n5\r\n6\r\nLast", k,
+              [&](int e, const std::string& name) { elemente.emplace_back(e, name); }, d);
   EXPECT_EQ(k.Nummer("play"), "37");
   EXPECT_EQ(k.Name("35"), "Stop");
-  EXPECT_EQ(objekte[37].Name, "Play");
-  EXPECT_EQ(objekte[99].Name, "PLAY");  // the element gets its name even when the name was known
   EXPECT_EQ(k.Hoechste, 900);
-  EXPECT_EQ(objekte[35].Name, "Stop");
   EXPECT_FALSE(k.Nummer("Last"));  // a name without its number line is not a pair
-  EXPECT_EQ(objekte[0].Name, "");
+  // Every numbered pair names its element, even when the name was known; "x" names none.
+  const std::vector<std::pair<int, std::string>> erwartet = {
+      {37, "Play"}, {35, "Stop"}, {40, "12"}, {99, "PLAY"}, {900, "Far"}, {6, "5"}};
+  EXPECT_EQ(elemente, erwartet);
   // "12" where a name belongs is reported once; "5" is no higher than 10 and passes.
   EXPECT_EQ(Meldungen(d), std::vector<std::string>{"Fehler in pkonst: 12 35"});
 }
@@ -138,10 +138,7 @@ TEST(Leser, LanguageFileTextsWithPartSplitting) {
   EXPECT_EQ(t[76], "");
 }
 
-TEST(Leser, LanguageFileForLadenFillsHelpDiskMenuAndDialogKeys) {
-  pages::Objekte objekte;
-  objekte[37].Name = "H_Play";
-  objekte[38].Name = "h_play";
+TEST(Leser, LanguageFileForLadenPassesHelpDiskMenuAndDialogKeys) {
   const std::string datei =
       "H_PLAY (help of the play button)  \r\n  Plays  \r\n  the mix  \r\n"
       "DISK_LOAD\r\nLoad mix\r\n"
@@ -165,16 +162,16 @@ TEST(Leser, LanguageFileForLadenFillsHelpDiskMenuAndDialogKeys) {
   };
   for (const auto& f : faelle) {
     DiskMenue disk;
-    std::map<std::string, std::string> gesehen;
-    SprachdateiLaden(datei, objekte, disk, f.mp3,
-                     [&](const std::string& k, const std::string& t) { gesehen[k] = t; });
+    std::map<std::string, std::string> gesehen, hilfe;
+    SprachdateiLaden(
+        datei, [&](const std::string& k, const std::string& t) { hilfe[k] = t; }, disk, f.mp3,
+        [&](const std::string& k, const std::string& t) { gesehen[k] = t; });
     EXPECT_EQ(gesehen, f.schluessel) << "mp3 " << f.mp3;
     EXPECT_EQ(disk.DiskText("disk_load"), "Load mix");
     EXPECT_EQ(disk.Anzahl(), 1u);
+    // The key loses its comment; the first line stays as it is, each added line trims the whole text.
+    EXPECT_EQ(hilfe, (std::map<std::string, std::string>{{"H_PLAY", "Plays  \r\n  the mix"}}));
   }
-  // The first line stays as it is; each added line trims the whole text.
-  EXPECT_EQ(objekte[37].Text, "Plays  \r\n  the mix");
-  EXPECT_EQ(objekte[38].Text, objekte[37].Text);
 }
 
 TEST(Leser, FirstStageReadsTheAlternateFolderFirst) {
@@ -200,9 +197,9 @@ TEST(Leser, ShippedTextFilesReadCleanlyAndHoldEveryText) {
   for (int16_t i : kTextindexe) EXPECT_FALSE(t[i].empty()) << "text " << i;
 
   platform::ScriptedDialogs d;
-  pages::Objekte objekte;
   Konstanten k;
-  PkonstLesen(datei("pkonst"), k, objekte, d);
+  int namen = 0;
+  PkonstLesen(datei("pkonst"), k, [&](int, const std::string&) { ++namen; }, d);
   Fonttabelle fonts;
   FontsLesen(datei("fonts"), k, d, fonts);
   EXPECT_TRUE(d.Shown().empty()) << d.Shown().front().message.prompt;
@@ -212,11 +209,15 @@ TEST(Leser, ShippedTextFilesReadCleanlyAndHoldEveryText) {
       EXPECT_FALSE(fonts[rolle][aufloesung].Name.empty()) << "role " << rolle << " column " << aufloesung;
 
   DiskMenue disk;
-  int schluessel = 0;
-  SprachdateiLaden(datei("f_zelo2"), objekte, disk, true, [&](const std::string&, const std::string&) { ++schluessel; });
+  int schluessel = 0, hilfe = 0;
+  SprachdateiLaden(
+      datei("f_zelo2"), [&](const std::string&, const std::string&) { ++hilfe; }, disk, true,
+      [&](const std::string&, const std::string&) { ++schluessel; });
   for (const char* key : {"DISK_LOAD", "DISK_SAVE", "DISK_IMPORT", "DISK_EXPORT"})
     EXPECT_FALSE(disk.DiskText(key).empty()) << key;
   EXPECT_GT(schluessel, 0);
+  EXPECT_GT(namen, 0);
+  EXPECT_GT(hilfe, 0);
 }
 
 }  // namespace

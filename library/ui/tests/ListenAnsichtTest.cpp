@@ -1,4 +1,5 @@
-#include "library/ListenAnsicht.h"
+#include "library/ui/ListenAnsicht.h"
+#include "tests/support/Bedienprotokoll.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@ namespace zelo::library {
 namespace {
 
 TEST(ListenAnsicht, ButtonsAreDrawnAsBlocksInTheirLookAndTheListAreaRepaints) {
-  pages::Aktionen aktionen;
-  test::Seitenwelt welt(aktionen);
+  test::Bedienprotokoll aktionen;
+  test::Seitenwelt welt(aktionen.Aktionen());
   welt.masse.SampleAbstand = 3;
   welt.Element(kListenElement, 10, 250, 380, 150, pages::Platzhalter, pages::Soundgruppen);
   welt.seiten->SPlus(pages::Soundgruppen);

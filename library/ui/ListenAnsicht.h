@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "library/Katalog.h"
-#include "library/Soundgruppen.h"
+#include "library/ui/Soundgruppen.h"
 
 struct SDL_Surface;
 

@@ -1,4 +1,4 @@
-#include "library/ListenAnsicht.h"
+#include "library/ui/ListenAnsicht.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "library/Soundgruppen.h"
+#include "library/ui/Soundgruppen.h"
 
 #include <algorithm>
 #include <cstdio>
