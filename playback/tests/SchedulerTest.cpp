@@ -217,14 +217,14 @@ TEST_F(SchedulerTest, AtTheSongEndTheMarkerStandsOnTheEndAndTheNextStartPlaysFro
     spuren[0].Anzahl = spuren[1].Anzahl = 0;
     spuren.SampleSetzen(0, 0, 1);
     spuren.SampleSetzen(1, f.start, 2);
-    engine.zeitMs = 0;
+    zeitMs = 0;
     wg.AktTakt = 0;
     wg.PlayInit("Normal");
     SpielenBis(MsFuer((f.start + 128) * 2362.5) + 40);
     ASSERT_EQ(wg.MixLaeuft, 0);
     ASSERT_TRUE(wg.EndeErreicht);
     EXPECT_EQ(wg.AktTakt, f.endeTakt);
-    engine.zeitMs = 0;
+    zeitMs = 0;
     wg.PlayInit("Normal");
     EXPECT_EQ(wg.AktTakt, 0);
     EXPECT_EQ(wg.StartVersatz, 0.0);
