@@ -12,7 +12,7 @@
 #include "app/Anwendung.h"
 #include "app/Verbund.h"
 #include "arrangement/Ansicht.h"
-#include "library/Soundgruppen.h"
+#include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
