@@ -220,7 +220,7 @@ TEST_F(SchedulerTest, AtTheSongEndTheMarkerStandsOnTheEndAndTheNextStartPlaysFro
     zeitMs = 0;
     wg.AktTakt = 0;
     wg.PlayInit("Normal");
-    SpielenBis(MsFuer((f.start + 128) * 2362.5) + 40);
+    SpielenBis(MsFuer(static_cast<int64_t>((f.start + 128) * 2362.5)) + 40);
     ASSERT_EQ(wg.MixLaeuft, 0);
     ASSERT_TRUE(wg.EndeErreicht);
     EXPECT_EQ(wg.AktTakt, f.endeTakt);
