@@ -11,6 +11,7 @@
 #include "dialogs/ImGuiKleindialoge.h"
 #include "dialogs/Menuefenster.h"
 #include "input/Eingabe.h"
+#include "playback/Transportsteuerung.h"
 #include "library/KatalogDateien.h"
 #include "library/ui/ListenAnsicht.h"
 #include "library/ui/Soundgruppen.h"
@@ -256,68 +257,6 @@ class Verbund::Arrangementteil final : public pages::Arrangementbedienung {
   Verbund& verbund_;
 };
 
-/// Playback and the transport buttons.
-class Verbund::Transportteil final : public pages::Transportbedienung {
- public:
-  Transportteil(Anwendung& app, Verbund& verbund) : app_(app), verbund_(verbund) {}
-
-  bool Spielt() override { return verbund_.Spielt(); }
-  bool LoopAn() override { return Wg().LoopModus != 0; }
-  bool ImLoop(int takt) override { return Av() && Av()->ImLoop(takt); }
-  int Spielposition() override { return Wg().SpielTakt; }
-  void PlayUpdate(int phase) override { verbund_.PlayUpdate(phase); }
-  void SofortAus(const std::string& modus) override { Wg().SofortAus(modus); }
-  void AllStop(const std::string& grund) override { verbund_.AllStop(grund); }
-  void PlayStop() override { verbund_.PlayStop(); }
-  void LoopUmschalten() override {
-    playback::Wiedergabe& w = Wg();
-    w.LoopModus = w.LoopModus != 0 ? 0 : arrangement::kWahr;
-    app_.Objekte()[29].Wert = w.LoopModus != 0 ? 1 : 0;
-    if (w.LoopModus != 0)
-      verbund_.seiten_->ZeigeAktiv(29);
-    else
-      verbund_.seiten_->Ausblenden(29);
-    if (Av()) Av()->LinealZeichnen();
-  }
-  void ZumAnfang() override {
-    if (Av())
-      Av()->TaktAufNull();
-    else
-      Wg().SetRot(0);
-  }
-  void ZumEnde() override {
-    // The bar after the last sound of tracks 0 to 15.
-    int32_t ende = 0;
-    for (int s = 0; s < arrangement::kHoerbareSpuren; ++s) {
-      const arrangement::Spur& spur = verbund_.spuren_[s];
-      if (spur.Anzahl > 0) ende = std::max(ende, verbund_.spuren_.HoerbaresEnde(s, spur.Anzahl - 1));
-    }
-    const int32_t takt = std::min((ende + arrangement::kTicksProTakt - 1) / arrangement::kTicksProTakt,
-                                  arrangement::kMaxTakte - 1);
-    Wg().SetRot(takt);
-    if (Av()) {
-      Av()->HScrollUebernehmen(arrangement::ErsterTaktFuerMarker(Wg().ErsterTakt, takt));
-      Av()->LinealZeichnen();
-    }
-  }
-  void Stop() override { verbund_.AllStop(playback::kStopNormal); }
-  void LinealKlick(int spalte) override { Wg().SetRot(Wg().ErsterTakt + spalte - 1); }
-  void Vorhoeren() override {
-    if (library::Soundgruppen* g = verbund_.Gruppen())
-      Wg().SampleVorhoeren(g->Hauptnummer, g->SchnittAnfang, g->SchnittEnde);
-  }
-  void SampiAus() override { Wg().SampiAus(); }
-  bool SampiSichtbar() override { return verbund_.sampi_ && verbund_.sampi_->Sichtbar(); }
-  // The popup picture box never carries the info picture: that is a page overlay of its own.
-  bool SampiVomInfobild() override { return false; }
-
- private:
-  playback::Wiedergabe& Wg() { return *verbund_.wg_; }
-  arrangement::Ansicht* Av() { return verbund_.ansicht_.get(); }
-  Anwendung& app_;
-  Verbund& verbund_;
-};
-
 /// The rooms not built yet: the effects unit, the sound tools, and the disk's mix files, undo,
 /// import and export. Each command is reported by name; questions answer "nothing there".
 class Verbund::OffeneTeile final : public pages::Effektbedienung,
@@ -424,13 +363,18 @@ void Verbund::Verbinden(Anwendung& anwendung) {
   widgetteil_ = std::make_unique<Widgetteil>(a, *this);
   bibliotheksteil_ = std::make_unique<Bibliotheksteil>(*this);
   arrangementteil_ = std::make_unique<Arrangementteil>(*this);
-  transportteil_ = std::make_unique<Transportteil>(a, *this);
   offeneTeile_ = std::make_unique<OffeneTeile>(*this);
   mischpultziele_ = std::make_unique<Mischpultziele>(*this);
   mischpult_ = std::make_unique<mixer::Mischpult>(
       mixer::Mischpultumgebung{a.Engine(), a.Objekte(), *fx_, *regler_, a.Texte(), a.Uhr(), *mischpultziele_});
+  transportseite_ = std::make_unique<Transportseite>(*this);
+  wg_ = std::make_unique<playback::Wiedergabe>(a.Engine(), spuren_, katalog_, a.Uhr(), *transportseite_,
+                                             mischpult_->Kanaele());
+  transportsteuerung_ = std::make_unique<playback::Transportsteuerung>(playback::Transportteile{
+      *wg_, spuren_, a.Objekte(), [this] { return seiten_.get(); }, [this] { return ansicht_.get(); },
+      [this] { return gruppen_.get(); }, [this] { return sampi_.get(); }});
   aktionen_ = std::make_unique<pages::Aktionen>(pages::Aktionen{
-      *programmteil_, *widgetteil_, *programmteil_, *bibliotheksteil_, *arrangementteil_, *transportteil_,
+      *programmteil_, *widgetteil_, *programmteil_, *bibliotheksteil_, *arrangementteil_, *transportsteuerung_,
       *mischpult_, *offeneTeile_, *offeneTeile_, *offeneTeile_});
   pages::SeitenUmgebung su{a.Objekte(),     seitendaten_, a.Ordner(), a.Layout(), a.Masse(),
                            a.Texte(),       a.Fonttabelle(), a.Engine(), a.Gfx(),  a.Fonts(),
@@ -441,9 +385,6 @@ void Verbund::Verbinden(Anwendung& anwendung) {
       a.Objekte(), *seiten_, *aktionen_, a.Engine(), a.Uhr(), a.Dialoge(), a.Layout(), a.Masse(), a.Texte(),
       a.Fonttabelle()});
 
-  transportseite_ = std::make_unique<Transportseite>(*this);
-  wg_ = std::make_unique<playback::Wiedergabe>(a.Engine(), spuren_, katalog_, a.Uhr(), *transportseite_,
-                                             mischpult_->Kanaele());
   listenseite_ = std::make_unique<Listenseite>(*this, 0);
   gruppen_ = std::make_unique<library::Soundgruppen>(katalog_, a.Engine(), *listenseite_);
   ansichtseite_ = std::make_unique<Ansichtseite>(*this);
@@ -553,14 +494,7 @@ void Verbund::PlayUpdate(int phase) {
   if (wg_ && wg_->MixLaeuft != 0) wg_->PlayUpdate(phase);
 }
 
-void Verbund::PlayStop() {
-  if (Spielt()) {
-    wg_->AllStop(playback::kStopNormal);
-    return;
-  }
-  app_->Objekte()[37].Wert = 1;
-  wg_->PlayInit(playback::kStopNormal);
-}
+void Verbund::PlayStop() { transportsteuerung_->PlayStop(); }
 
 bool Verbund::AnsichtAnlegen() {
   if (ansicht_) return true;

@@ -31,6 +31,9 @@ class Soundgruppen;
 namespace zelo::pages {
 class Seitensteuerung;
 }
+namespace zelo::playback {
+class Transportsteuerung;
+}
 namespace zelo::dialogs {
 class Menuefenster;
 }
@@ -152,7 +155,6 @@ class Verbund final : public Subsysteme {
   class Widgetteil;
   class Bibliotheksteil;
   class Arrangementteil;
-  class Transportteil;
   class OffeneTeile;
   class Mischpultziele;
   friend class Ansichtseite;
@@ -166,7 +168,6 @@ class Verbund final : public Subsysteme {
   std::unique_ptr<Widgetteil> widgetteil_;
   std::unique_ptr<Bibliotheksteil> bibliotheksteil_;
   std::unique_ptr<Arrangementteil> arrangementteil_;
-  std::unique_ptr<Transportteil> transportteil_;
   std::unique_ptr<OffeneTeile> offeneTeile_;
   std::unique_ptr<Mischpultziele> mischpultziele_;
   std::unique_ptr<mixer::Mischpult> mischpult_;
@@ -189,6 +190,7 @@ class Verbund final : public Subsysteme {
   arrangement::Spuren spuren_{katalog_};
   std::unique_ptr<Transportseite> transportseite_;
   std::unique_ptr<playback::Wiedergabe> wg_;
+  std::unique_ptr<playback::Transportsteuerung> transportsteuerung_;
   std::unique_ptr<Ansichtseite> ansichtseite_;
   std::unique_ptr<arrangement::Ansicht> ansicht_;
 
