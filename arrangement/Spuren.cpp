@@ -12,7 +12,7 @@ namespace zelo::arrangement {
 namespace {
 
 /// Starts of user placements snap to a sixteenth of a bar.
-int32_t AufSechzehntel(int32_t tick) { return static_cast<int32_t>(std::floor((static_cast<int64_t>(tick) + 4) / 8.0)) * 8; }
+int32_t AufSechzehntel(int32_t tick) { return static_cast<int32_t>(std::floor((static_cast<double>(tick) + 4) / 8.0)) * 8; }
 
 /// A dropped selection may land anywhere inside the song area of 1000 bars.
 constexpr int32_t kSongflaecheEnde = 127999;

@@ -14,7 +14,7 @@ int32_t Versatz(const Listengeometrie& g, int64_t x) {
 }
 
 bool In(int64_t v, int64_t a, int64_t b) { return v >= a && v <= b; }       // [a, b]
-bool InOffen(double v, int64_t a, int64_t b) { return v >= a && v < b; }    // [a, b)
+bool InOffen(double v, int64_t a, int64_t b) { return v >= static_cast<double>(a) && v < static_cast<double>(b); }  // [a, b)
 
 }  // namespace
 

@@ -204,7 +204,7 @@ void ImGuiHost::RunModal(const std::function<bool()>& frame) {
   bool wasVisible = window_.Visible();
   if (!wasVisible) window_.Show();
   SDL_ShowCursor(SDL_ENABLE);
-  window_.overlayDraw = [this](SDL_Renderer* r) { RenderDrawData(r, ImGui::GetDrawData()); };
+  window_.overlayDraw = [](SDL_Renderer* r) { RenderDrawData(r, ImGui::GetDrawData()); };
   bool running = true;
   while (running) {
     SDL_Event e;

@@ -91,7 +91,7 @@ void ImGuiSetupFenster::Zeichnen(SetupSteuerung& s) {
   zp::Rect r = a.Rechteck;
   if (r.Empty()) r = {0, 0, static_cast<int>(io.DisplaySize.x), static_cast<int>(io.DisplaySize.y)};
   // Twips to pixels, grown with the dialog's place so the captions fit at the font's size.
-  const float skala = std::clamp(std::min(r.w * 0.96f / (kRahmenB / kTwips), r.h * 0.96f / (kRahmenH / kTwips)), 1.2f, 2.0f);
+  const float skala = std::clamp(std::min(static_cast<float>(r.w) * 0.96f / (kRahmenB / kTwips), static_cast<float>(r.h) * 0.96f / (kRahmenH / kTwips)), 1.2f, 2.0f);
   auto px = [&](float twips) { return twips / kTwips * skala; };
   const float fb = px(kRahmenB), fh = px(kRahmenH);
   // Captions at a readable size can make the frame wider than its place: the dialog then grows
@@ -102,7 +102,7 @@ void ImGuiSetupFenster::Zeichnen(SetupSteuerung& s) {
     r.w = std::min(noetig, static_cast<int>(io.DisplaySize.x));
     r.x = std::clamp(mitte - r.w / 2, 0, std::max(0, static_cast<int>(io.DisplaySize.x) - r.w));
   }
-  const ImVec2 rahmen((r.w - fb) / 2, (r.h - fh) / 2 * 2 / 3);
+  const ImVec2 rahmen((static_cast<float>(r.w) - fb) / 2, (static_cast<float>(r.h) - fh) / 2 * 2 / 3);
 
   ImGui::SetNextWindowPos(ImVec2(static_cast<float>(r.x), static_cast<float>(r.y)));
   ImGui::SetNextWindowSize(ImVec2(static_cast<float>(r.w), static_cast<float>(r.h)));
@@ -113,7 +113,7 @@ void ImGuiSetupFenster::Zeichnen(SetupSteuerung& s) {
   if (ImGui::Begin("###zelo_setup", nullptr,
                    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings)) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    const ImVec2 o(r.x + rahmen.x, r.y + rahmen.y);
+    const ImVec2 o(static_cast<float>(r.x) + rahmen.x, static_cast<float>(r.y) + rahmen.y);
     auto an = [&](float x, float y) { ImGui::SetCursorPos(ImVec2(rahmen.x + px(x), rahmen.y + px(y))); };
     // The frame: a fixed line with its orange caption set into the top edge.
     std::string titel = Anzeige(a.Rahmentitel);
@@ -230,6 +230,11 @@ void ImGuiSetupFenster::FortschrittZeichnen(const SetupAnsicht& a) {
   // The progress box's own place and look.
   const dialogs::Fortschrittsgeometrie g = dialogs::FortschrittLayout(fenster_.Width(), fenster_.Height());
   auto v = [](int x, int y) { return ImVec2(static_cast<float>(x), static_cast<float>(y)); };
+  // Where a caption of size s starts so it stands centred in the rectangle.
+  auto mitte = [](const zp::Rect& q, ImVec2 s) {
+    return ImVec2(static_cast<float>(q.x) + (static_cast<float>(q.w) - s.x) / 2,
+                  static_cast<float>(q.y) + (static_cast<float>(q.h) - s.y) / 2);
+  };
   ImDrawList* dl = ImGui::GetForegroundDrawList();
   const zp::Rect& f = g.Fenster;
   dl->AddRectFilled(v(f.x, f.y), v(f.x + f.w, f.y + f.h), Farbe(0xFF404040u));
@@ -243,12 +248,12 @@ void ImGuiSetupFenster::FortschrittZeichnen(const SetupAnsicht& a) {
   std::string titel = Anzeige(a.FortschrittTitel);
   ImVec2 ts = ImGui::CalcTextSize(titel.c_str());
   const zp::Rect& t = g.Titel;
-  dl->AddText(ImVec2(t.x + (t.w - ts.x) / 2, t.y + (t.h - ts.y) / 2), IM_COL32(0, 0, 0, 255), titel.c_str());
+  dl->AddText(mitte(t, ts), IM_COL32(0, 0, 0, 255), titel.c_str());
   const zp::Rect& k = g.Abbrechen;
   dl->AddRectFilled(v(k.x, k.y), v(k.x + k.w, k.y + k.h), Farbe(0xFF404040u));
   dl->AddRectFilled(v(k.x + 1, k.y + 1), v(k.x + k.w - 1, k.y + k.h - 1), Farbe(0xFFE8E6E0u));
   ImVec2 ks = ImGui::CalcTextSize(AbbrechenText.c_str());
-  dl->AddText(ImVec2(k.x + (k.w - ks.x) / 2, k.y + (k.h - ks.y) / 2), IM_COL32(0, 0, 0, 255), AbbrechenText.c_str());
+  dl->AddText(mitte(k, ks), IM_COL32(0, 0, 0, 255), AbbrechenText.c_str());
   ImGuiIO& io = ImGui::GetIO();
   if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
       k.Contains(static_cast<int>(io.MousePos.x), static_cast<int>(io.MousePos.y))) {

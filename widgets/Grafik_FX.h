@@ -228,8 +228,10 @@ class Grafik_FX {
   void SESetVolume(int32_t NewVolume);
   /// The volume as the arrangement stores it: Volume - 16384.
   int32_t SEGetVolume() const;
-  int16_t SEGetLinks() const;
-  int16_t SEGetRechts() const;
+  /// The start and end cuts in ticks. 32-bit, as the entry keeps them: a block longer than 256
+  /// bars has cuts beyond 16 bits.
+  int32_t SEGetLinks() const;
+  int32_t SEGetRechts() const;
   /// 0 not taken, 1 volume handle, 2 start marker, 3 end marker.
   int16_t SEMouseDown(int16_t Button, int16_t Shift, int32_t x, int32_t y);
   /// -1 while the editor is open, else 0; ends any marker drag.

@@ -198,9 +198,9 @@ void Grafik_FX::SESetVolume(int32_t NewVolume) { se_.Volume = NewVolume; }
 
 int32_t Grafik_FX::SEGetVolume() const { return se_.Volume - 16384; }
 
-int16_t Grafik_FX::SEGetLinks() const { return static_cast<int16_t>(se_.StartOffset); }
+int32_t Grafik_FX::SEGetLinks() const { return se_.StartOffset; }
 
-int16_t Grafik_FX::SEGetRechts() const { return static_cast<int16_t>(se_.EndOffset); }
+int32_t Grafik_FX::SEGetRechts() const { return se_.EndOffset; }
 
 int16_t Grafik_FX::SEMouseDown(int16_t Button, int16_t Shift, int32_t x, int32_t y) {
   if (!se_.Aktive) return 0;

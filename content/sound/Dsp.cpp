@@ -194,7 +194,7 @@ void FadeEnds(Stereo& b, size_t inFrames, size_t outFrames) {
 double RmsDb(const Stereo& b) {
   double sum = 0.0;
   for (size_t i = 0; i < b.size(); ++i) sum += double(b.l[i]) * b.l[i] + double(b.r[i]) * b.r[i];
-  return b.size() ? 10.0 * std::log10(std::max(sum / (2.0 * b.size()), 1e-24)) : -240.0;
+  return b.size() ? 10.0 * std::log10(std::max(sum / (2.0 * static_cast<double>(b.size())), 1e-24)) : -240.0;
 }
 
 double PeakDb(const Stereo& b) {

@@ -195,7 +195,8 @@ Stereo RenderLogo() {
   Synth bell = BellPatch(3.5, 2.0);
   const std::array<int, 4> notes = {69, 72, 76, 81};  // A C E A: the key's chord, rising
   for (size_t k = 0; k < notes.size(); ++k) {
-    PlayNote(out, bell, static_cast<size_t>(k) * 4410 * 2, 0.8, notes[k], 1.0 - 0.1 * k, -0.3 + 0.2 * k, 77 + k);
+    PlayNote(out, bell, static_cast<size_t>(k) * 4410 * 2, 0.8, notes[k], 1.0 - 0.1 * static_cast<double>(k),
+             -0.3 + 0.2 * static_cast<double>(k), 77 + k);
   }
   Synth pad = PadPatch(1800.0, 0.5);
   pad.level = 0.1;

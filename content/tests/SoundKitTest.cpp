@@ -80,7 +80,7 @@ std::vector<int16_t> Frames(const Library& lib, int n) {
 double RmsDb(const std::vector<int16_t>& x) {
   double sum = 0.0;
   for (int16_t v : x) sum += double(v) * v;
-  return 10.0 * std::log10(std::max(sum / std::max<size_t>(x.size(), 1), 1e-9) / (32768.0 * 32768.0));
+  return 10.0 * std::log10(std::max(sum / static_cast<double>(std::max<size_t>(x.size(), 1)), 1e-9) / (32768.0 * 32768.0));
 }
 
 int Peak(const std::vector<int16_t>& x) {

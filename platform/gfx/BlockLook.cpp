@@ -152,11 +152,11 @@ void DrawBlockFace(SDL_Surface* ziel, int breite, int hoehe, Rgb farbe, const Gr
   // block so the pixel loop only looks it up.
   const int nenner = 100 * relief.neutral;
   auto shade = [&](uint8_t k, int z) { return static_cast<uint8_t>(std::min(255, k * z / nenner)); };
+  auto argb = [](uint8_t r, uint8_t g, uint8_t b) { return 0xFF000000u | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b; };
   std::array<uint32_t, 256> flaeche{}, hell{}, dunkel{};
   for (int g = 0; g < 256; ++g) {
     int z = std::max(0, nenner + relief.tiefe * (g - relief.neutral));
     uint8_t r = shade(farbe.r, z), gr = shade(farbe.g, z), b = shade(farbe.b, z);
-    auto argb = [](uint8_t r, uint8_t g, uint8_t b) { return 0xFF000000u | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b; };
     flaeche[static_cast<size_t>(g)] = argb(r, gr, b);
     hell[static_cast<size_t>(g)] = argb(Lighter(r), Lighter(gr), Lighter(b));
     dunkel[static_cast<size_t>(g)] = argb(Darker(r), Darker(gr), Darker(b));

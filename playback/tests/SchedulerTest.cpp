@@ -79,7 +79,7 @@ class SchedulerTest : public ::testing::Test {
       wg.PlayUpdate(0);
     }
   }
-  static int32_t MsFuer(int64_t bytes) { return static_cast<int32_t>(std::ceil(bytes / 176.4)); }
+  static int32_t MsFuer(int64_t bytes) { return static_cast<int32_t>(std::ceil(static_cast<double>(bytes) / 176.4)); }
 
   zelo::test::TestEngine engine;
   int32_t zeitMs = 0;     ///< AGetTime(0)
@@ -220,7 +220,7 @@ TEST_F(SchedulerTest, AtTheSongEndTheMarkerStandsOnTheEndAndTheNextStartPlaysFro
     zeitMs = 0;
     wg.AktTakt = 0;
     wg.PlayInit("Normal");
-    SpielenBis(MsFuer((f.start + 128) * 2362.5) + 40);
+    SpielenBis(MsFuer(static_cast<int64_t>((f.start + 128) * 2362.5)) + 40);
     ASSERT_EQ(wg.MixLaeuft, 0);
     ASSERT_TRUE(wg.EndeErreicht);
     EXPECT_EQ(wg.AktTakt, f.endeTakt);

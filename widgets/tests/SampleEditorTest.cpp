@@ -84,6 +84,31 @@ TEST_F(SampleEditorTest, MarkersKeepNinePixelsBetweenThemAndNeverCutBelowZero) {
   EXPECT_EQ(fx.SEGetLinks(), 0);
 }
 
+TEST_F(SampleEditorTest, CutsOfABlockLongerThan256BarsComeBackWhole) {
+  // 300 bars at 40 pixels a bar (12000 pixels, still drawn), the cut part far off the left edge
+  // and the start marker at x = 300. Cuts beyond 32767 ticks would come back negative from a
+  // 16-bit answer, and the entry that takes them over would lose its cut.
+  constexpr int32_t kTakte = 300, kLangPpt = 40, kLangBreite = kTakte * kLangPpt;
+  struct Fall {
+    int32_t anfang, ende;  // the entry's cuts the editor opens with, ticks
+    int dx;                // how far the start marker is then dragged, pixels
+    int32_t links;         // the start cut the editor answers
+  };
+  const Fall faelle[] = {
+      {38400, 1000, 0, 38400},   // 300 bars' worth is opened and answered unchanged
+      {32000, 40000, 0, 32000},  // the end cut alone beyond 16 bits
+      {32704, 0, 100, 33024},    // dragged across 32768: 100 pixels are 320 ticks
+  };
+  for (const Fall& f : faelle) {
+    fx.SEEditInit(nullptr, 300, kY, kLangBreite, kHoehe, kLangPpt, f.anfang, f.ende, 16384, 1280, Overlay(),
+                  fenster.get());
+    if (f.dx != 0) Ziehen(2, 300, kY, f.dx);
+    EXPECT_EQ(fx.SEGetLinks(), f.links) << "opened at " << f.anfang;
+    EXPECT_EQ(fx.SEGetRechts(), f.ende) << "opened at " << f.anfang;
+    fx.SEClose();
+  }
+}
+
 TEST_F(SampleEditorTest, AShortBlockLeavesNoRoomForACutAndCutsStayAtZero) {
   fx.SEEditInit(nullptr, kX, kY, 6, kHoehe, kPpt, 0, 0, 16384, 1280, Overlay(), fenster.get());
   Ziehen(2, kX, kY, 3);

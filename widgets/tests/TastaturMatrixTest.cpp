@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "pages/Objekte.h"
@@ -73,7 +74,7 @@ TEST_F(TastaturTest, KeyGeometryAtFullScale) {
 }
 
 TEST_F(TastaturTest, SmallerScalesKeepTheKeysInOrderWithoutGaps) {
-  for (int16_t f : {20, 25, 32, 36}) {
+  for (int16_t f : std::initializer_list<int16_t>{20, 25, 32, 36}) {
     fx.TastaturInit(0, 0, 0, 0, 0, 0, f, nullptr, nullptr, nullptr, nullptr, 12);
     int rechts = 0;
     for (int i = 0; i < kTasten; ++i) {

@@ -44,7 +44,7 @@ TEST(ListenAnsicht, ButtonsAreDrawnAsBlocksInTheirLookAndTheListAreaRepaints) {
   g.Hervorhebung = true;
   g.ListeAufbauen(0);
   ASSERT_EQ(g.Knopfliste().size(), 3u);
-  auto farbe = [&](int k) { return welt.Schirm(g.Knopfliste()[k].X + 20, g.Knopfliste()[k].Y + 6); };
+  auto farbe = [&](int i) { return welt.Schirm(g.Knopfliste()[i].X + 20, g.Knopfliste()[i].Y + 6); };
   EXPECT_NE(farbe(0), test::kHinten);
   EXPECT_NE(farbe(0), farbe(1)) << "the highlighted current sample has its selected look";
   // Nothing is drawn beside the buttons.
