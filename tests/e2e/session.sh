@@ -88,7 +88,10 @@ await_change() {  # before after element what [pct]
     [ $SECONDS -ge $end ] && break
     sleep 0.2
   done
-  if [ "${d%.*}" -ge "$need" ] && [ "$settle_after" = 1 ]; then settle 20 || true; shot "$2"; d=$(changed "$1" "$2" "$3"); fi
+  if [ "${d%.*}" -ge "$need" ] && [ "$settle_after" = 1 ] && settle 20; then
+    cp "$out/.still_a.png" "$out/$2.png"  # the screen as it came to rest
+    d=$(changed "$1" "$2" "$3")
+  fi
   check "[ ${d%.*} -ge $need ]" "$4 ($3 changed $d of $((w * h)) pixels)"
 }
 
