@@ -47,6 +47,7 @@ xdotool key Escape
 away
 await_same list disk_closed P_LIST "the list is whole again after the disk menu"
 xdotool mousemove $((lx + 300)) $((ly + 150))
+dismiss_boxes=0
 xdotool key Escape
 t=$((SECONDS + deadline))
 until box_shown list || [ $SECONDS -ge $t ]; do sleep 0.2; done
@@ -56,6 +57,7 @@ xdotool key n
 away
 await_same list box_closed "490 482 300 60" "N answers No and the box closes"
 await_same list box_closed P_LIST "the list is whole again after the message box"
+dismiss_boxes=1
 
 # 2. A loop dropped on the effects button opens the effect page and leaves no drag picture:
 # a click beside everything, which would hide one, changes nothing where it was let go.

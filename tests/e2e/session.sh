@@ -69,6 +69,21 @@ check() {  # condition message
   if eval "$1"; then echo "ok: $2 [${SECONDS}s]"; else echo "FAIL: $2"; fail=1; fi
 }
 
+# A message box of the program that no step asked for (on a slow machine a stop may warn once
+# that the sound output could not keep up) is answered with Return while a step waits, so the
+# step goes on; scenarios that check a box of their own set dismiss_boxes=0 around it. The box's
+# title bar crosses the screen's middle column in its own colour.
+dismiss_boxes=1
+dismiss_unasked_box() {  # screenshot
+  [ "$dismiss_boxes" = 1 ] || return 0
+  local n
+  n=$(convert "$out/$1.png" -crop 1x240+640+380 +repage txt:- | grep -c "(41,46,56" || true)
+  if [ "$n" -ge 12 ]; then
+    echo "note: answered a message box of the program with Return"
+    xdotool key Return
+  fi
+}
+
 settle_after=1  # 0 while something moves on its own (a playing song)
 # Takes screenshot <after> until the element's rectangle differs from screenshot <before> in at
 # least pct per cent of its pixels (default 10; "<n>px" asks for n pixels), at most $deadline
@@ -86,6 +101,7 @@ await_change() {  # before after element what [pct]
     d=$(changed "$1" "$2" "$3")
     [ "${d%.*}" -ge "$need" ] && break
     [ $SECONDS -ge $end ] && break
+    dismiss_unasked_box "$2"
     sleep 0.2
   done
   if [ "${d%.*}" -ge "$need" ] && [ "$settle_after" = 1 ] && settle 20; then
@@ -104,6 +120,7 @@ await_same() {  # before after element what
     d=$(changed "$1" "$2" "$3")
     [ "${d%.*}" -eq 0 ] && break
     [ $SECONDS -ge $end ] && break
+    dismiss_unasked_box "$2"
     sleep 0.2
   done
   check "[ ${d%.*} -eq 0 ]" "$4 ($3 differs in $d pixels)"
