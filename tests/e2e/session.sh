@@ -187,7 +187,7 @@ expect_program_ends() {  # what the program was answering
 # A first start on a fresh home: the setup dialog stands on its place (element P_SETUP) and
 # "start now" installs, which writes the state file; then the main page follows. Screenshots
 # setup_dialog and main; $state names the state file.
-state=$XDG_CONFIG_HOME/zelo/g_zelo.inf
+state=${XDG_CONFIG_HOME:-$HOME/.config}/zelo/g_zelo.inf
 install_by_setup() {
   local sx sy sw sh bx by p end=$((SECONDS + deadline))
   read -r sx sy sw sh < <(rect P_SETUP)
