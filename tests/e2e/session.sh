@@ -188,22 +188,29 @@ expect_program_ends() {  # what the program was answering
 # "start now" installs, which writes the state file; then the main page follows. Screenshots
 # setup_dialog and main; $state names the state file.
 state=${XDG_CONFIG_HOME:-$HOME/.config}/zelo/g_zelo.inf
+# The setup dialog is black with buttons in their grey-blue: most of its place is black and
+# some thousands of pixels have the buttons' colour (the page under it has neither; an empty
+# screen has no buttons).
+setup_dialog_shown() {  # screenshot
+  local sx sy sw sh
+  read -r sx sy sw sh < <(rect P_SETUP)
+  convert "$out/$1.png" -crop "${sw}x${sh}+${sx}+${sy}" +repage -format %c histogram:info:- |
+    awk -v all=$((sw * sh)) '/\(0,0,0\)/ { black = $1 + 0 } /\(51,59,71\)/ { button = $1 + 0 }
+      END { exit !(black > all / 2 && button > 2000) }'
+}
 install_by_setup() {
-  local sx sy sw sh bx by p end=$((SECONDS + deadline))
+  local sx sy sw sh bx by end=$((SECONDS + deadline))
   read -r sx sy sw sh < <(rect P_SETUP)
   while [ $SECONDS -lt $end ]; do
     shot setup_dialog
-    p=$(convert "$out/setup_dialog.png" -crop "${sw}x${sh}+${sx}+${sy}" -format "%[fx:mean]" info:)
-    # The dialog is black with light text and buttons: its area darkens when it opens.
-    awk -v m="$p" 'BEGIN { exit !(m < 0.12) }' && break
+    setup_dialog_shown setup_dialog && break
     sleep 0.25
   done
   focus_window
   settle 20 || true
   shot setup_dialog
   check "[ ! -e '$state' ]" "no state file before the installation"
-  check "awk -v m=$(convert "$out/setup_dialog.png" -crop "${sw}x${sh}+${sx}+${sy}" -format '%[fx:mean]' info:) 'BEGIN { exit !(m > 0.01 && m < 0.12) }'" \
-    "the setup dialog shows on its place"
+  check "setup_dialog_shown setup_dialog" "the setup dialog shows on its place"
   # The "start now" button, where the dialog lays it out: the frame (8052 x 2964 twips) at 1.2
   # times its pixel size, centred across the place and a third down; the button at
   # (6420, 2304), 1512 x 528 twips.
