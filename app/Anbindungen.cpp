@@ -44,7 +44,10 @@ void Transportseite::MixnameZeigen() {
 void Transportseite::ElementSetzen(int element, int zustand, bool zeichnen) {
   if (!pages::Objekte::Gueltig(element)) return;
   v_.app_->Objekte()[element].Wert = zustand;
-  if (!zeichnen) return;
+  // An element of a page that is not shown keeps its look for when the page comes: drawn now,
+  // its image would land on whatever page stands there (every stop switches off the play
+  // buttons of the tool pages).
+  if (!zeichnen || !v_.seiten_->SeiteAktiv(v_.app_->Objekte()[element].Seiten)) return;
   if (zustand != 0)
     v_.seiten_->ZeigeAktiv(element);
   else

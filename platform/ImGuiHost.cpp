@@ -200,6 +200,12 @@ bool ImGuiHost::ProcessEvent(const SDL_Event& event) {
 
 void ImGuiHost::RunModal(const std::function<bool()>& frame) {
   ImGui::SetCurrentContext(impl_->context);
+  // A key that answered an earlier dialog was let go while the main window had the events:
+  // Dear ImGui would still hold it down and repeat it here, answering this dialog by itself
+  // in its first frame (a Return of the last box would quit at the next quit question).
+  ImGuiIO& io = ImGui::GetIO();
+  std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
+  io.KeyCtrl = io.KeyShift = io.KeyAlt = io.KeySuper = false;
   ++depth_;
   bool wasVisible = window_.Visible();
   if (!wasVisible) window_.Show();

@@ -160,4 +160,32 @@ TEST_F(ErsterStart, InstallPlaceThreeLoopsAndPlayThemAsTheirSum) {
   EXPECT_EQ(engine->Mix().DroppedCommands(), 0u);
 }
 
+TEST_F(ErsterStart, AStopLeavesTheSoundListAsItWas) {
+  // Every stop switches off the play buttons of the tool pages; with the sound groups shown,
+  // none of them may be drawn over the list. The disk menu stops everything before it opens.
+  Starten();
+  ElementKlicken(45);
+  zelo::pages::Seitensteuerung& seiten = *verbund.Seiten();
+  ASSERT_TRUE(seiten.SeiteAktiv(zelo::pages::Soundgruppen));
+  ASSERT_FALSE(seiten.SeiteAktiv(zelo::pages::Timestretch));
+  SDL_Surface* back = app->Fenster()->Back();
+  // The panel below its group buttons (the chosen one blinks).
+  const auto& panel = app->Objekte()[349];
+  const int oben = app->Objekte()[45].Y + app->Objekte()[45].Hoehe + 1;
+  auto liste = [&] {
+    std::vector<uint32_t> pixel;
+    for (int y = Sy(oben); y < Sy(panel.Y + panel.Hoehe); ++y) {
+      const auto* zeile = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(back->pixels) + y * back->pitch);
+      pixel.insert(pixel.end(), zeile + Sx(panel.X), zeile + Sx(panel.X + panel.Breite));
+    }
+    return pixel;
+  };
+  const std::vector<uint32_t> vorher = liste();
+  ElementKlicken(19);
+  ASSERT_FALSE(dialoge.Shown().empty());
+  EXPECT_EQ(dialoge.Shown().back().kind, "menu");
+  EXPECT_TRUE(liste() == vorher) << "the list changed under the disk menu";
+  EXPECT_EQ(app->Objekte()[312].Wert, 0);  // switched off all the same
+}
+
 }  // namespace

@@ -76,7 +76,17 @@ class ImGuiDialogTest : public ::testing::Test {
 
   // Events are pushed a few frames into the dialog, when its field has the focus.
   void Schritt() {
-    if (++frame != 3) return;
+    if (++frame == 200) {
+      // A dialog still open this late would wait for ever: a click beside it ends a menu.
+      for (Uint32 typ : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = typ;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = e.button.y = 2;
+        SDL_PushEvent(&e);
+      }
+    }
+    if (frame != 3) return;
     for (const SDL_Event& e : ereignisse) {
       SDL_Event kopie = e;
       SDL_PushEvent(&kopie);
@@ -103,6 +113,31 @@ class ImGuiDialogTest : public ::testing::Test {
   std::vector<SDL_Event> ereignisse;
   int frame = 0;
 };
+
+TEST_F(ImGuiDialogTest, TheKeyThatAnsweredABoxDoesNotAnswerTheNext) {
+  // The box closes on Return's press; its release goes to the main window, not to the box.
+  ereignisse = {Taste(SDLK_RETURN, true)};
+  const platform::MessageRequest frage{"Quit?", "Zelo", platform::Buttons::YesNo, platform::Icon::Question, 1};
+  EXPECT_EQ(host->MessageBox(frage), platform::Answer::Yes);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  SDL_Delay(500);  // a while later (longer than a key's repeat delay)
+  // The next box waits for its own answer: N, whichever button is the default.
+  frame = 0;
+  ereignisse = {Taste(SDLK_n, true), Taste(SDLK_n, false)};
+  EXPECT_EQ(host->MessageBox(frage), platform::Answer::No);
+  EXPECT_GE(frame, 3);
+  frame = 0;
+  ereignisse = {Taste(SDLK_y, true), Taste(SDLK_y, false)};
+  EXPECT_EQ(host->MessageBox({"Quit?", "Zelo", platform::Buttons::YesNo, platform::Icon::Question, 2}),
+            platform::Answer::Yes);
+}
+
+TEST_F(ImGuiDialogTest, EscapeDismissesAPopupMenu) {
+  ereignisse = {Taste(SDLK_ESCAPE, true), Taste(SDLK_ESCAPE, false)};
+  std::vector<platform::MenuItem> menue = {{1, "Open", false, true, false, {}}, {2, "Save", false, true, false, {}}};
+  EXPECT_EQ(host->PopupMenu(menue, 100, 100), 0);
+  EXPECT_LT(frame, 60) << "the menu stayed open after Escape";
+}
 
 TEST_F(ImGuiDialogTest, TypingAndEnterConfirmTheInputBox) {
   ereignisse = {Text("\xC3\xA4"), Taste(SDLK_RETURN, true), Taste(SDLK_RETURN, false)};

@@ -69,6 +69,21 @@ check() {  # condition message
   if eval "$1"; then echo "ok: $2 [${SECONDS}s]"; else echo "FAIL: $2"; fail=1; fi
 }
 
+# A message box of the program that no step asked for (on a slow machine a stop may warn once
+# that the sound output could not keep up) is answered with Return while a step waits, so the
+# step goes on; scenarios that check a box of their own set dismiss_boxes=0 around it. The box's
+# title bar crosses the screen's middle column in its own colour.
+dismiss_boxes=1
+dismiss_unasked_box() {  # screenshot
+  [ "$dismiss_boxes" = 1 ] || return 0
+  local n
+  n=$(convert "$out/$1.png" -crop 1x240+640+380 +repage txt:- | grep -c "(41,46,56" || true)
+  if [ "$n" -ge 12 ]; then
+    echo "note: answered a message box of the program with Return"
+    xdotool key Return
+  fi
+}
+
 settle_after=1  # 0 while something moves on its own (a playing song)
 # Takes screenshot <after> until the element's rectangle differs from screenshot <before> in at
 # least pct per cent of its pixels (default 10; "<n>px" asks for n pixels), at most $deadline
@@ -86,9 +101,13 @@ await_change() {  # before after element what [pct]
     d=$(changed "$1" "$2" "$3")
     [ "${d%.*}" -ge "$need" ] && break
     [ $SECONDS -ge $end ] && break
+    dismiss_unasked_box "$2"
     sleep 0.2
   done
-  if [ "${d%.*}" -ge "$need" ] && [ "$settle_after" = 1 ]; then settle 20 || true; shot "$2"; d=$(changed "$1" "$2" "$3"); fi
+  if [ "${d%.*}" -ge "$need" ] && [ "$settle_after" = 1 ] && settle 20; then
+    cp "$out/.still_a.png" "$out/$2.png"  # the screen as it came to rest
+    d=$(changed "$1" "$2" "$3")
+  fi
   check "[ ${d%.*} -ge $need ]" "$4 ($3 changed $d of $((w * h)) pixels)"
 }
 
@@ -101,6 +120,7 @@ await_same() {  # before after element what
     d=$(changed "$1" "$2" "$3")
     [ "${d%.*}" -eq 0 ] && break
     [ $SECONDS -ge $end ] && break
+    dismiss_unasked_box "$2"
     sleep 0.2
   done
   check "[ ${d%.*} -eq 0 ]" "$4 ($3 differs in $d pixels)"
@@ -167,23 +187,30 @@ expect_program_ends() {  # what the program was answering
 # A first start on a fresh home: the setup dialog stands on its place (element P_SETUP) and
 # "start now" installs, which writes the state file; then the main page follows. Screenshots
 # setup_dialog and main; $state names the state file.
-state=$XDG_CONFIG_HOME/zelo/g_zelo.inf
+state=${XDG_CONFIG_HOME:-$HOME/.config}/zelo/g_zelo.inf
+# The setup dialog is black with buttons in their grey-blue: most of its place is black and
+# some thousands of pixels have the buttons' colour (the page under it has neither; an empty
+# screen has no buttons).
+setup_dialog_shown() {  # screenshot
+  local sx sy sw sh
+  read -r sx sy sw sh < <(rect P_SETUP)
+  convert "$out/$1.png" -crop "${sw}x${sh}+${sx}+${sy}" +repage -format %c histogram:info:- |
+    awk -v all=$((sw * sh)) '/\(0,0,0\)/ { black = $1 + 0 } /\(51,59,71\)/ { button = $1 + 0 }
+      END { exit !(black > all / 2 && button > 2000) }'
+}
 install_by_setup() {
-  local sx sy sw sh bx by p end=$((SECONDS + deadline))
+  local sx sy sw sh bx by end=$((SECONDS + deadline))
   read -r sx sy sw sh < <(rect P_SETUP)
   while [ $SECONDS -lt $end ]; do
     shot setup_dialog
-    p=$(convert "$out/setup_dialog.png" -crop "${sw}x${sh}+${sx}+${sy}" -format "%[fx:mean]" info:)
-    # The dialog is black with light text and buttons: its area darkens when it opens.
-    awk -v m="$p" 'BEGIN { exit !(m < 0.12) }' && break
+    setup_dialog_shown setup_dialog && break
     sleep 0.25
   done
   focus_window
   settle 20 || true
   shot setup_dialog
   check "[ ! -e '$state' ]" "no state file before the installation"
-  check "awk -v m=$(convert "$out/setup_dialog.png" -crop "${sw}x${sh}+${sx}+${sy}" -format '%[fx:mean]' info:) 'BEGIN { exit !(m > 0.01 && m < 0.12) }'" \
-    "the setup dialog shows on its place"
+  check "setup_dialog_shown setup_dialog" "the setup dialog shows on its place"
   # The "start now" button, where the dialog lays it out: the frame (8052 x 2964 twips) at 1.2
   # times its pixel size, centred across the place and a third down; the button at
   # (6420, 2304), 1512 x 528 twips.
