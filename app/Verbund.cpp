@@ -317,6 +317,12 @@ dialogs::Menuefenster& Verbund::Menue() {
   return *menue_;
 }
 
+void Verbund::StartwerteSetzen() {
+  // The song starts at the library's tempo with every channel at its start volume, both
+  // switches on; the other rooms start with their own values.
+  if (mischpult_) mischpult_->Kanaele() = mixer::Kanaltabellen{};
+}
+
 void Verbund::LayoutMasseGesetzt() {
   if (!app_) return;
   Anwendung& a = *app_;
@@ -367,6 +373,9 @@ void Verbund::ContainerSchliessen() {
   wg_->ContainerSetzen({});
   container_.ContainerSchliessen();
 }
+
+// The intro music plays from its own file; slot 0 stays the catalogue's scratch slot.
+void Verbund::IntroSampleVorbereiten() {}
 
 void Verbund::KatalogSpeichern() {
   if (!app_) return;

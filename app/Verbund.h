@@ -62,6 +62,7 @@ class Verbund final : public Subsysteme {
   void Verbinden(Anwendung& anwendung);
 
   // Start values and layout.
+  void StartwerteSetzen() override;
   void LayoutMasseGesetzt() override;
 
   // Page engine.
@@ -87,6 +88,7 @@ class Verbund final : public Subsysteme {
   void ContainerSchliessen() override;
   bool KatalogGeaendert() override { return katalog_.KatalogGeaendert; }
   void KatalogSpeichern() override;
+  void IntroSampleVorbereiten() override;
 
   // Arrangement.
   void SpurenLeeren() override;
@@ -100,6 +102,12 @@ class Verbund final : public Subsysteme {
   void TimerUpdate() override;
   bool Spielt() override { return wg_ && wg_->MixLaeuft != 0; }
   void PlayUpdate(int phase) override;
+  // The recorder and the sound tools are not built yet: nothing records or sounds.
+  bool NimmtAuf() override { return false; }
+  bool WerkzeugKlingt() override { return false; }
+  void StopGrund(int) override { offene_.Melden("StopGrund"); }
+  void Effektstop(const std::string&) override { offene_.Melden("Effektstop"); }
+  void PlayerNeuLaden() override { offene_.Melden("PlayerNeuLaden"); }
 
   // Setup.
   void SetupDialog(int betriebsart) override;

@@ -10,6 +10,7 @@
 
 #include "app/Anwendung.h"
 #include "app/Subsysteme.h"
+#include "tests/support/Stillsysteme.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/engine/ZeloEngine.h"
@@ -43,7 +44,7 @@ void Start(benchmark::State& state, bool ganz) {
     eo.tempFolder = u.home;
     eo.clock = &uhr;
     zelo::platform::ZeloEngine engine(eo);
-    zelo::app::Subsysteme sub;
+    zelo::test::Stillsysteme sub;
     zelo::app::StartOptionen o;
     o.Programmordner = Medium();
     o.FensterBreite = 1280;

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/engine/ZeloEngine.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/Stillsysteme.h"
 #include "tests/support/TestEnv.h"
 
 namespace zp = zelo::platform;
@@ -20,7 +21,7 @@ using zelo::app::Anwendung;
 namespace {
 
 /// Subsystems that write each call into a log and answer from settable flags.
-struct Protokoll final : zelo::app::Subsysteme {
+struct Protokoll final : zelo::test::Stillsysteme {
   std::vector<std::string> log;
   bool mixGeaendert = false, katalogGeaendert = false, nimmtAuf = false;
   void SzeneAktivieren(const std::string& s, int) override { log.push_back("SzeneAktivieren " + s); }

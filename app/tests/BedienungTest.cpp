@@ -28,7 +28,8 @@ const std::set<std::string> kNochNichtGebaut = {
     // The sound tools: recorder, drum switches, generator, time stretch.
     "AufnahmeUmschalten", "AufnahmeSpur", "DrumSchalter", "DrumTextKlick", "PadAbwurf", "GeneratorAufnahmeBeenden",
     "GeneratorAktion", "GeneratorPreset", "GeneratorQuelle", "GeneratorEinrichten", "MatrixPlay", "MatrixEinrichten",
-    "MatrixStreifenEinrichten", "StretchAktion", "StretchLaden", "StretchStarten", "Zeitdehnung",
+    "MatrixStreifenEinrichten", "StretchAktion", "StretchLaden", "StretchStarten", "Zeitdehnung", "PlayerNeuLaden",
+    "StopGrund",
     // The disk: mix files, undo, import and export.
     "NeuerMix", "MixSpeichern", "MixOeffnen", "UndoSichern", "UndoHolen", "Import", "Export",
     // The sample editor over a clicked block, and the help prompt.
