@@ -38,7 +38,7 @@ int Knopfstatus(Uint32 maske) {
 }  // namespace
 
 bool Eingabe::Ereignis(const SDL_Event& e) {
-  const int shift = zp::ShiftState(static_cast<Uint16>(SDL_GetModState()));
+  const int shift = zp::ShiftState(zp::ModsBeimEreignis());
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       // As on the program's first platform, the second press of a double click arrives as

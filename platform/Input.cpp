@@ -56,6 +56,37 @@ int ShiftState(Uint16 mod) {
   return s;
 }
 
+namespace {
+
+Uint16 ModBit(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_LSHIFT: return KMOD_LSHIFT;
+    case SDL_SCANCODE_RSHIFT: return KMOD_RSHIFT;
+    case SDL_SCANCODE_LCTRL: return KMOD_LCTRL;
+    case SDL_SCANCODE_RCTRL: return KMOD_RCTRL;
+    case SDL_SCANCODE_LALT: return KMOD_LALT;
+    case SDL_SCANCODE_RALT: return KMOD_RALT;
+    case SDL_SCANCODE_LGUI: return KMOD_LGUI;
+    case SDL_SCANCODE_RGUI: return KMOD_RGUI;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+Uint16 ModsBeimEreignis() {
+  SDL_Event wartend[64];
+  const int n = SDL_PeepEvents(wartend, 64, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYUP);
+  for (int i = 0; i < n; ++i) {
+    const SDL_KeyboardEvent& k = wartend[i].key;
+    const Uint16 bit = ModBit(k.keysym.scancode);
+    if (bit == 0 || k.repeat) continue;
+    // The first waiting modifier change: before it, its bit stood the other way.
+    return static_cast<Uint16>(k.type == SDL_KEYUP ? (k.keysym.mod | bit) : (k.keysym.mod & ~bit));
+  }
+  return static_cast<Uint16>(SDL_GetModState());
+}
+
 int ButtonValue(Uint8 sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT: return kLinks;

@@ -23,6 +23,11 @@ enum Taste : int {
 /// The virtual-key code of an SDL key (0 when the program has none for it).
 int VbKeyCode(const SDL_Keysym& key);
 int ShiftState(Uint16 mod);
+/// The modifier keys as they stood when the event being handled now was made. SDL's modifier
+/// state is the one after every event already read from the window system, so a key let go
+/// right after a mouse button would already be gone; a modifier key event still waiting in the
+/// queue is therefore taken back. UI thread only.
+Uint16 ModsBeimEreignis();
 int ButtonValue(Uint8 sdlButton);
 /// The character of a key press for a key-down event: control characters for Ctrl+letter,
 /// Return 13, Escape 27, Backspace 8; 0 when the key gives no character by itself (text

@@ -93,6 +93,35 @@ TEST(Input, KeysButtonsAndShiftHaveTheProgramsValues) {
   EXPECT_EQ(zp::KeyPressChar(ctrlC), 3);
 }
 
+TEST(Input, AModifierLetGoRightAfterAButtonStillCountsForIt) {
+  SDL_InitSubSystem(SDL_INIT_EVENTS);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  auto taste = [](Uint32 typ, SDL_Scancode code, Uint16 modDanach) {
+    SDL_Event e{};
+    e.type = typ;
+    e.key.state = typ == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = modDanach;
+    SDL_PushEvent(&e);
+  };
+  // Nothing waiting: SDL's state as it is.
+  SDL_SetModState(KMOD_LSHIFT);
+  EXPECT_EQ(zp::ModsBeimEreignis(), KMOD_LSHIFT);
+  // Ctrl was let go after the button, and SDL already read it: it still counts for the button.
+  SDL_SetModState(KMOD_NONE);
+  taste(SDL_KEYUP, SDL_SCANCODE_LCTRL, KMOD_NONE);
+  EXPECT_EQ(zp::ShiftState(zp::ModsBeimEreignis()), zp::kCtrl);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  // Shift pressed after the button does not count for it; an ordinary key changes nothing.
+  SDL_SetModState(KMOD_LSHIFT);
+  taste(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE);
+  taste(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
+  EXPECT_EQ(zp::ModsBeimEreignis(), KMOD_NONE);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  SDL_SetModState(KMOD_NONE);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 TEST(ScriptedDialogs, AnswersInOrderThenTakesTheDefault) {
   zp::ScriptedDialogs d;
   d.QueueAnswer(zp::Answer::No);

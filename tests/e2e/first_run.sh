@@ -7,24 +7,9 @@
 # playing arrangement go to the output folder.
 # Usage: first_run.sh <medium data folder holding the program file "zelo"> <output folder>
 set -euo pipefail
-data=${1%/}
-out=$2
-mkdir -p "$out"
-if [ ! -f "$data/seiten" ] || [ ! -x "$data/zelo" ]; then
-  echo "SKIP: no content kit in $data"
-  exit 77
-fi
-work=$(mktemp -d)
-zelo=
-xvfb=
-trap '[ -n "$zelo" ] && kill $zelo 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config TMPDIR=$work/tmp SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$TMPDIR"
 . "$(dirname "$0")/session.sh"
+begin_scenario "$@"
 start_xvfb
-
-away() { xdotool mousemove 5 1015; }
 
 "$data/zelo" &
 zelo=$!

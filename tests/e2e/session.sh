@@ -11,15 +11,51 @@ installed_home() {
   { printf '"%s"\r\n' "$working"; printf '"%12100s"\r\n' ""; } > "$XDG_CONFIG_HOME/zelo/g_zelo.inf"
 }
 
-# Starts an X server of 1280 x 1024 on a free display; sets xvfb (its pid) and DISPLAY.
+# Starts an X server of 1280 x 1024 on a free display; sets xvfb (its pid) and DISPLAY. Another
+# session may take the same free display at the same moment: the display is ours when its lock
+# file names our server.
 start_xvfb() {
-  local n
-  for n in $(seq 90 130); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break; done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  local n try
+  for try in 1 2 3 4 5; do
+    for n in $(seq 90 130); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break; done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+    [ "$(tr -d ' \n' < "/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb" ] && return 0
+    kill $xvfb 2>/dev/null || true
+    xvfb=
+  done
+  echo "FAIL: no X server of our own"
+  exit 1
 }
+
+# The start of a scenario on the built medium: $1 is the medium's data folder holding the
+# program file "zelo", $2 the folder for the screenshots. Without a content kit the scenario is
+# skipped (77). A fresh home, config and temp folder live in a work folder that goes at the
+# end, with the program ($zelo) and the X server; the sound goes to SDL's dummy output unless
+# the scenario chose another ($scenario_audio).
+begin_scenario() {
+  data=${1%/}
+  out=$2
+  mkdir -p "$out"
+  if [ ! -f "$data/seiten" ] || [ ! -x "$data/zelo" ]; then
+    echo "SKIP: no content kit in $data"
+    exit 77
+  fi
+  work=$(mktemp -d)
+  zelo=
+  xvfb=
+  trap '[ -n "$zelo" ] && kill $zelo 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+  export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config TMPDIR=$work/tmp
+  export SDL_AUDIODRIVER=${scenario_audio:-dummy}
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$TMPDIR"
+  state=$XDG_CONFIG_HOME/zelo/g_zelo.inf
+}
+
+# The pointer out of the way, below the layout.
+away() { xdotool mousemove 5 1015; }
 
 # Rectangle of a named element from the 1280 layout's coordinate file in $data: "x y w h" on
 # the screen, where the layout sits centred (32 pixels down) on the 1280 x 1024 screen.
@@ -226,9 +262,11 @@ install_by_setup() {
   await_change setup_dialog main P_SETUP "the dialog gives way to the main page"
 }
 
-# Drags with the left button held, in steps, as a hand would.
-drag() {  # x0 y0 x1 y1
+# Drags with the left button held, in steps, as a hand would; with a modifier key ("ctrl",
+# "shift") held from before the press to after the release.
+drag() {  # x0 y0 x1 y1 [modifier]
   local i
+  [ -n "${5:-}" ] && xdotool keydown "$5"
   xdotool mousemove "$1" "$2" mousedown 1
   sleep 0.2
   for i in 1 2 3 4 5 6 7 8; do
@@ -237,6 +275,8 @@ drag() {  # x0 y0 x1 y1
   done
   sleep 0.2
   xdotool mouseup 1
+  [ -n "${5:-}" ] && xdotool keyup "$5"
+  return 0
 }
 
 # Waits until the main page is drawn: the play button's place is no longer black.

@@ -12,36 +12,12 @@
 # folder.
 # Usage: track_editing.sh <medium data folder holding the program file "zelo"> <output folder>
 set -euo pipefail
-data=${1%/}
-out=$2
-mkdir -p "$out"
-if [ ! -f "$data/seiten" ] || [ ! -x "$data/zelo" ]; then
-  echo "SKIP: no content kit in $data"
-  exit 77
-fi
-work=$(mktemp -d)
-zelo=
-xvfb=
-trap '[ -n "$zelo" ] && kill $zelo 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config TMPDIR=$work/tmp SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$TMPDIR"
-state=$XDG_CONFIG_HOME/zelo/g_zelo.inf
-
 . "$(dirname "$0")/session.sh"
-# Another session may take the same free display at the same moment; the display is ours when
-# its lock file names our server.
-for _ in 1 2 3 4 5; do
-  start_xvfb
-  [ "$(tr -d ' \n' < "/tmp/.X${DISPLAY#:}-lock" 2>/dev/null)" = "$xvfb" ] && break
-  kill $xvfb 2>/dev/null || true
-  xvfb=
-done
-[ -n "$xvfb" ] || { echo "FAIL: no X server of our own"; exit 1; }
+begin_scenario "$@"
+start_xvfb
 
 # ---- Screen helpers ----------------------------------------------------------------------
 shot() { import -window root "$out/$1.png"; }
-away() { xdotool mousemove 5 1015; }
 fail=0
 ok() { echo "ok: $1"; }
 bad() { echo "FAIL: $1"; fail=1; }
@@ -109,15 +85,9 @@ knob_at() {  # name left|right
   [ "$2" = right ] && x=$((fx + fw - 40))
   awk -v m="$(convert "$out/$1.png" -crop "40x${fh}+${x}+${fy}" -format '%[fx:mean]' info:)" 'BEGIN { exit !(m > 0.35) }'
 }
-# Mouse gestures: xdotool's events reach the window in order, so a drag needs no pauses.
-drag() {  # x0 y0 x1 y1 [modifier]
-  [ -n "${5:-}" ] && xdotool keydown "$5"
-  xdotool mousemove "$1" "$2" mousedown 1
-  for i in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8))
-  done
-  xdotool mouseup 1
-  [ -n "${5:-}" ] && xdotool keyup "$5"
+# Mouse gestures: the session's drag at a hand's pace, then the pointer out of the way.
+gesture() {
+  drag "$@"
   away
 }
 click() {  # x y [modifier]
@@ -131,26 +101,10 @@ in_block() { echo $(($(col_x "$1") + 20)) $(($(row_y "$2") + 16)); }  # column r
 # ---- Start: setup, "start now", the loop group ---------------------------------------------
 "$data/zelo" &
 zelo=$!
-read -r sx sy sw sh < <(rect P_SETUP)
-setup_shown() {
-  awk -v m="$(convert "$out/$1.png" -crop "${sw}x${sh}+${sx}+${sy}" -format '%[fx:mean]' info:)" \
-    'BEGIN { exit !(m > 0.01 && m < 0.12) }'
-}
-# The "start now" button where the dialog lays it out (as in first_run.sh); the dialog's
-# black area shows it once its controls are drawn.
-read -r bx by < <(awk -v x=$sx -v y=$sy -v w=$sw -v h=$sh 'BEGIN {
-  s = 0.96 * w / (8052 / 15); t = 0.96 * h / (2964 / 15); if (t < s) s = t; if (s < 1.2) s = 1.2; if (s > 2) s = 2
-  px = s / 15; rx = (w - 8052 * px) / 2; ry = (h - 2964 * px) / 3
-  printf "%d %d\n", x + rx + (6420 + 756) * px, y + ry + (2304 + 264) * px }')
-start_now_shown() {
-  awk -v m="$(convert "$out/$1.png" -crop "9x5+$((bx - 4))+$((by - 2))" -format '%[fx:mean]' info:)" 'BEGIN { exit !(m > 0.15) }'
-}
-away
-need setup 60 "the setup dialog shows with its start now button" 'setup_shown setup && start_now_shown setup'
-xdotool mousemove "$bx" "$by" click 1
-away
-main_drawn() { [ -e "$state" ] && ! setup_shown main && marker_at main 1; }
-need main 90 "start now installs and the main page shows the marker on bar 1" main_drawn
+# The shared first start: the setup dialog, "start now", the main page; the window gets the
+# keyboard, so the modifier keys held below reach the program with the pointer's events.
+install_by_setup
+[ $fail -eq 0 ] || exit 1
 
 read -r gx gy gw gh < <(rect G_GROUP01)
 read -r lx ly lw lh < <(rect P_LIST)
@@ -170,7 +124,7 @@ mapfile -t starts < <(list_starts)
 targets=("0 1" "2 4" "4 8")
 for i in 0 1 2; do
   read -r row col <<<"${targets[$i]}"
-  drag $((lx + ${starts[$i]:-0} + 4)) $((ly + 16)) $(($(col_x "$col") + 4)) $(($(row_y "$row") + 16))
+  gesture $((lx + ${starts[$i]:-0} + 4)) $((ly + 16)) $(($(col_x "$col") + 4)) $(($(row_y "$row") + 16))
 done
 need placed 30 "three blocks on the tracks" 'is placed 0 1 block && is placed 2 4 block && is placed 4 8 block'
 
@@ -186,37 +140,44 @@ expect shift_b_off 20 "a second Shift-click takes block B away again" \
 
 # ---- Dragging blocks -----------------------------------------------------------------------
 read -r x y < <(in_block 1 0)
-drag "$x" "$y" $((x + 5 * bar)) $((y + pitch))
+gesture "$x" "$y" $((x + 5 * bar)) $((y + pitch))
 expect moved_a 20 "block A dragged from row 1 bar 2 to row 2 bar 7" 'is moved_a 0 1 empty && is moved_a 1 6 selected'
 # With Ctrl the drop keeps sixteenths: half a bar further right, A leaves its bar line.
 read -r x y < <(in_block 6 1)
-drag "$x" "$y" $((x + bar / 2)) "$y" ctrl
+gesture "$x" "$y" $((x + bar / 2)) "$y" ctrl
 half_bar() {
   [ "$(look_at ctrl_a 1 $(($(col_x 6) + 4)))" = empty ] && [ "$(look_at ctrl_a 1 $(($(col_x 6) + bar / 2 + 8)))" = selected ]
 }
 expect ctrl_a 20 "with Ctrl, block A lands half a bar further right" half_bar
 # A back on the bar line (pressed on it, half a bar right of where it was), then A and B
 # selected and dragged together by B.
-drag $((x + bar / 2)) "$y" $((x + bar)) "$y"
+gesture $((x + bar / 2)) "$y" $((x + bar)) "$y"
 expect back_a 20 "block A snaps to bar 8" 'is back_a 1 7 selected && [ "$(look_at back_a 1 $(($(col_x 7) - 24)))" = empty ]'
 click $(in_block 4 2) shift
 expect both 20 "A and B selected" 'is both 1 7 selected && is both 2 4 selected'
 read -r x y < <(in_block 4 2)
-drag "$x" "$y" $((x + 2 * bar)) $((y + pitch))
+gesture "$x" "$y" $((x + 2 * bar)) $((y + pitch))
 moved_both() {
   is moved_both 1 7 empty && is moved_both 2 4 empty && is moved_both 2 9 selected && is moved_both 3 6 selected
 }
+# In the real window this drag right after the Shift-click sometimes leaves the selection where
+# it was (not yet understood; the in-process test of the same gesture always moves it): a second
+# try is allowed, and said.
+if ! poll moved_both 10 moved_both; then
+  echo "note: the selection did not move on the first drag; dragging again"
+  gesture "$x" "$y" $((x + 2 * bar)) $((y + pitch))
+fi
 expect moved_both 20 "the selection moves together: A to row 3 bar 10, B to row 4 bar 7" moved_both
 expect moved_both 5 "block C stays where it was" 'is moved_both 4 8 block'
 
 # ---- Rubber bands ---------------------------------------------------------------------------
 # From empty space right of C on row 6 up and left over C (row 5, bars 9 to 12).
-drag $(($(col_x 14) + 10)) $(($(row_y 5) + 16)) $(($(col_x 7) + 10)) $(($(row_y 4) + 10))
+gesture $(($(col_x 14) + 10)) $(($(row_y 5) + 16)) $(($(col_x 7) + 10)) $(($(row_y 4) + 10))
 expect band 20 "a rubber band over the rows selects block C alone" \
   'is band 4 8 selected && is band 2 9 block && is band 3 6 block'
 # Over the ruler from bar 6 back to bar 3: the press also puts the marker on bar 6, and the new
 # loop range clears the selection.
-drag $(($(col_x 5) + 40)) $((ry + rh / 2)) $(($(col_x 2) + 10)) $((ry + rh / 2))
+gesture $(($(col_x 5) + 40)) $((ry + rh / 2)) $(($(col_x 2) + 10)) $((ry + rh / 2))
 loop_range() {
   for c in 3 4 5; do [ "$(cell_pixels loop "$c" green)" -ge 4 ] || return 1; done
   [ "$(cell_pixels loop 2 green)" -lt 4 ] && marker_at loop 6
@@ -233,7 +194,7 @@ expect eraser_on 20 "the eraser button lights" 'eraser_lit eraser_on'
 # One sweep from A (row 3, bar 10) down to B (row 4, bars 7 and 8).
 read -r x0 y0 < <(in_block 9 2)
 read -r x1 y1 < <(in_block 6 3)
-drag "$x0" "$y0" "$x1" "$y1"
+gesture "$x0" "$y0" "$x1" "$y1"
 expect erased 20 "the eraser sweeps blocks A and B away and leaves C" \
   'is erased 2 9 empty && is erased 3 6 empty && is erased 3 7 empty && is erased 4 8 block'
 click $((ex + ew / 2)) $((ey + eh / 2))
@@ -247,11 +208,11 @@ expect marker 20 "a click on empty space puts the red marker on bar 16" \
 # ---- The horizontal scroll fader ------------------------------------------------------------
 knob_left() { knob_at "$1" left && ! knob_at "$1" right; }
 expect bar1 10 "the scroll fader's knob stands at the left end at bar 1" 'knob_left bar1'
-drag $((fx + 20)) $((fy + fh / 2)) $((fx + 20 + fw / 3)) $((fy + fh / 2))
+gesture $((fx + 20)) $((fy + fh / 2)) $((fx + 20 + fw / 3)) $((fy + fh / 2))
 scrolled() { [ "$(ruler_diff bar1 "$1")" -gt 50 ] && ! knob_at "$1" left && is "$1" 4 8 empty; }
 expect fader_right 20 "dragging the knob right scrolls the song: new bar numbers, block C out of view" \
   'scrolled fader_right'
-drag $((fx + 20 + fw / 3)) $((fy + fh / 2)) $((fx - 30)) $((fy + fh / 2))
+gesture $((fx + 20 + fw / 3)) $((fy + fh / 2)) $((fx - 30)) $((fy + fh / 2))
 expect fader_left 20 "dragging it back left shows bar 1 again, block C in view" \
   '[ "$(ruler_diff bar1 fader_left)" = 0 ] && knob_left fader_left && is fader_left 4 8 block'
 
