@@ -6,24 +6,9 @@
 # Escape and Yes to the quit question. Every check waits for what it looks for, with a deadline.
 # Usage: pages_walk.sh <medium data folder holding the program file "zelo"> <output folder>
 set -euo pipefail
-data=${1%/}
-out=$2
-mkdir -p "$out"
-if [ ! -f "$data/seiten" ] || [ ! -x "$data/zelo" ]; then
-  echo "SKIP: no content kit in $data"
-  exit 77
-fi
-work=$(mktemp -d)
-zelo=
-trap '[ -n "$zelo" ] && kill $zelo 2>/dev/null; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config TMPDIR=$work/tmp SDL_AUDIODRIVER=dummy
-# In the sanitizer build the X server's GL libraries keep memory to the end; the unit tests
-# check the program's own code for leaks, this walk checks what the user sees.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$TMPDIR"
 . "$(dirname "$0")/session.sh"
+begin_scenario "$@"
 installed_home
-
 start_xvfb
 
 # Presses an element's middle, then moves the pointer away so no button stays lit by hover.

@@ -49,6 +49,8 @@ begin_scenario() {
   trap '[ -n "$zelo" ] && kill $zelo 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
   export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config TMPDIR=$work/tmp
   export SDL_AUDIODRIVER=${scenario_audio:-dummy}
+  # In the sanitizer build the X server's GL libraries keep memory to the end; the unit tests
+  # check the program's own code for leaks, the scenarios what the user sees.
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
   mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$TMPDIR"
   state=$XDG_CONFIG_HOME/zelo/g_zelo.inf
