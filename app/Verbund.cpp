@@ -407,7 +407,6 @@ void Verbund::PlayUpdate(int phase) {
   if (wg_ && wg_->MixLaeuft != 0) wg_->PlayUpdate(phase);
 }
 
-void Verbund::PlayStop() { transportsteuerung_->PlayStop(); }
 
 bool Verbund::AnsichtAnlegen() {
   if (ansicht_) return true;

@@ -151,8 +151,6 @@ class Verbund final : public Subsysteme {
   bool AnsichtAnlegen();
   /// The main page's track area from element `element` (75) and the ruler.
   void ArrangementEinrichten(int element);
-  /// Play from the marker, or stop when playing (element 37).
-  void PlayStop();
   /// Keeps the play button lit while the song plays.
   void PlayknopfZeigen();
   /// The current sound-group button blinks on the panels that show it.

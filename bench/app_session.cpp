@@ -130,7 +130,7 @@ void Leerlauf(benchmark::State& state, bool spielen) {
       v.Wiedergabe()->LoopModus = -1;
       v.Wiedergabe()->LoopAnfang = 1;
       v.Wiedergabe()->LoopEnde = 4;
-      v.PlayStop();
+      v.Aktionen().transport.PlayStop();
     }
     state.ResumeTiming();
     const double cpu0 = CpuSekunden();

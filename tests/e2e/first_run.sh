@@ -18,10 +18,7 @@ zelo=$!
 install_by_setup
 
 # 2. The loop group opens in the sound-group panel.
-read -r x y w h < <(rect G_GROUP01)
-xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-away
-await_change main sound_groups P_LIST "the loop group's samples fill the list"
+open_loop_group sound_groups
 
 # 3. Three loops dragged onto the tracks. The list's first row is scanned for its blocks:
 # runs of the loop group's blue along a line just below the row's top edge, above the names.

@@ -21,17 +21,7 @@ click() {
 "$data/zelo" &
 zelo=$!
 focus_window
-# Wait until the main page is drawn: the play button's place is no longer black.
-read -r x y w h < <(rect B_PLAY)
-end=$((SECONDS + deadline))
-while [ $SECONDS -lt $end ]; do
-  shot main
-  p=$(convert "$out/main.png" -format "%[pixel:p{$((x + 2)),$((y + 2))}]" info:)
-  case "$p" in *"(0,0,0)"*|black) sleep 0.3 ;; *) break ;; esac
-done
-xdotool mousemove 5 1015
-settle || true
-shot main
+await_main_page
 
 click B_MIXER;   await_change main mixer B_MIXER "the mixer button lights"
 await_change main mixer P_MIXERPANEL "the mixer panel replaces the sound groups"

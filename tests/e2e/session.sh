@@ -281,6 +281,16 @@ drag() {  # x0 y0 x1 y1 [modifier]
   return 0
 }
 
+# Opens the loop group (the first group button) and waits until its samples fill the list;
+# the screenshot is <name>, the one before it "main".
+open_loop_group() {  # name
+  local x y w h
+  read -r x y w h < <(rect G_GROUP01)
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  away
+  await_change main "$1" P_LIST "the loop group's samples fill the list"
+}
+
 # Waits until the main page is drawn: the play button's place is no longer black.
 await_main_page() {
   local x y w h p end=$((SECONDS + deadline))

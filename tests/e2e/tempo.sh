@@ -20,10 +20,7 @@ install_by_setup
 
 # The loop group; its first block in the list's first row, and its length in bars (50 pixels
 # a bar in the 1280 layout).
-read -r x y w h < <(rect G_GROUP01)
-xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-away
-await_change main loops P_LIST "the loop group's samples fill the list"
+open_loop_group loops
 read -r lx ly lw lh < <(rect P_LIST)
 read -r start laenge < <(convert "$out/loops.png" -crop "${lw}x1+${lx}+$((ly + 1))" +repage txt:- |
   awk -F'[(),: ]+' 'NR > 1 { x = $1; blue = ($5 > 170 && $3 < 140)
