@@ -51,6 +51,9 @@ steps=("$mitte $((rechts + 60)) 160 top" "$rechts $((rechts - (fw - knopf) / 2))
 settle_after=0  # the playhead moves while the song plays
 for step in "${steps[@]}"; do
   read -r von nach tempo wo <<<"$step"
+  settle 20 || true
+  shot before_$tempo
+  dismiss_unasked_box before_$tempo
   drag "$von" "$fy" "$nach" "$fy"
   away
   xdotool key Home
@@ -62,6 +65,10 @@ for step in "${steps[@]}"; do
   # The song stops by itself: the play button goes out again.
   await_same stopped_$tempo ended_$tempo B_PLAY "the song at the fader's $wo ends by itself"
   sleep 0.5
+  # A stop on a busy machine may warn once that the sound output could not keep up; the box
+  # would take the next drag and key.
+  shot after_$tempo
+  dismiss_unasked_box after_$tempo
   # What the engine sent while the song played, from its first sound to its last.
   bis_byte=$(stat -c %s "$SDL_DISKAUDIOFILE")
   dd if="$SDL_DISKAUDIOFILE" of="$work/song.raw" iflag=skip_bytes,count_bytes bs=64k skip=$((von_byte / 4 * 4)) \
