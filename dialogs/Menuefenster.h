@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/Dateidialoge.h"
 #include "platform/Dialogs.h"
 
 namespace zelo::platform {
@@ -26,15 +27,6 @@ namespace zelo::dialogs {
 enum Dialogcode : int16_t { KeinDialog = 0, MixLadenDialog = 1, MixSpeichernDialog = 2, WaveExportDialog = 3,
                             WaveImportDialog = 4 };
 
-/// The file dialogs of the file dialog library; results are read by the calling subsystem.
-class Dateidialoge {
- public:
-  virtual ~Dateidialoge() = default;
-  virtual void DoMixLoadDlg(platform::Window* besitzer) = 0;
-  virtual void DoMixSaveDlg(platform::Window* besitzer) = 0;
-  virtual void DoWaveExportDlg(platform::Window* besitzer) = 0;
-  virtual void DoWaveImportDlg(platform::Window* besitzer, int importFlag) = 0;
-};
 
 /// Sort orders of the sound-group list, as the sort entries set them.
 enum Sortierung : int16_t { sortimport = 1, sortalpha = 2, sortharm = 4, sortlang = 8 };

@@ -283,14 +283,6 @@ TEST(Fortschritt, BarFollowsTheFractionClampedAndCancelCloses) {
 
 // --- Menus -----------------------------------------------------------------------------------
 
-class RecordingDateidialoge : public Dateidialoge {
- public:
-  void DoMixLoadDlg(platform::Window*) override { aufrufe.push_back("load"); }
-  void DoMixSaveDlg(platform::Window*) override { aufrufe.push_back("save"); }
-  void DoWaveExportDlg(platform::Window*) override { aufrufe.push_back("export"); }
-  void DoWaveImportDlg(platform::Window*, int flag) override { aufrufe.push_back("import " + std::to_string(flag)); }
-  std::vector<std::string> aufrufe;
-};
 
 class MenueTest : public ::testing::Test {
  protected:
@@ -319,7 +311,7 @@ class MenueTest : public ::testing::Test {
   text::Texte texte = Textbeispiel();
   text::DiskMenue disk;
   platform::ScriptedDialogs host;
-  RecordingDateidialoge dateien;
+  ScriptedDateidialoge dateien;
   Menuefenster m{host, texte, disk};
   std::vector<std::string> log;
 };
@@ -364,7 +356,9 @@ TEST_F(MenueTest, LoadingWithAPendingDialogOpensItAndClearsIt) {
   m.Laden();
   m.DialogOeffnen(WaveExportDialog);
   m.Laden();  // nothing pending: no dialog
-  EXPECT_EQ(dateien.aufrufe, (std::vector<std::string>{"load", "import 1", "import 0", "save", "export"}));
+  std::vector<std::string> gestartet;
+  for (const auto& a : dateien.aufrufe) gestartet.push_back(a.dialog);
+  EXPECT_EQ(gestartet, (std::vector<std::string>{"load", "import 1", "import 0", "save", "export"}));
   EXPECT_EQ(m.PendingDialog, KeinDialog);
   EXPECT_FALSE(m.ExternerDialog);
   EXPECT_EQ(std::count(log.begin(), log.end(), "vorne"), 6) << "the main window comes to the front each time";
