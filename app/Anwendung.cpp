@@ -434,15 +434,16 @@ void Anwendung::ZeigeWindow() {
   fenster_->Present();
 }
 
-bool Anwendung::Beschaeftigt() { return sub_.Spielt() || sub_.WerkzeugKlingt() || sub_.NimmtAuf(); }
-
 bool Anwendung::Durchlauf() {
   if (durchlaeufe_ < 200) {
-    // The hourglass stays for the first 200 passes.
-    if (++durchlaeufe_ == 200) NormalZeiger();
+    // The hourglass stays for the first 200 passes (at most 0.4 s: a pass now waits).
+    if (durchlaeufe_ == 0) ersterDurchlaufMs_ = SDL_GetTicks();
+    if (++durchlaeufe_ == 200 || SDL_GetTicks() - ersterDurchlaufMs_ >= 400) {
+      durchlaeufe_ = 200;
+      NormalZeiger();
+    }
   }
-  // Wait for input only briefly, shorter while sound or fades need the pass.
-  Ereignisse(Beschaeftigt() ? 2 : 10);
+  Ereignisse(Wartezeit());
   if (quitFlag_) return false;
   Zyklus();
   if (nachDurchlauf) nachDurchlauf();
@@ -462,8 +463,21 @@ void Anwendung::Zyklus() {
       sub_.StopGrund(14);
     }
   }
-  sub_.Blender();
+  blendenLaufen_ = sub_.Blender();
   if (fenster_) fenster_->Present();
+}
+
+int Anwendung::Wartezeit() const {
+  // The pass sleeps until an event comes, the next timer step (20 ms: playhead, blinking,
+  // scheduling three bars ahead) or, while something waits to be shown or a fade runs, the
+  // next display frame. Nothing spins.
+  const uint32_t jetzt = SDL_GetTicks();
+  uint32_t warte = kTimerschrittMs;
+  if (fenster_ && (fenster_->PresentPending() || blendenLaufen_)) {
+    const uint32_t faellig = fenster_->NextPresentMs();
+    warte = std::min(warte, static_cast<uint32_t>(static_cast<int32_t>(faellig - jetzt) > 0 ? faellig - jetzt : 0));
+  }
+  return static_cast<int>(warte);
 }
 
 void Anwendung::Ereignisse(int warteMs) {

@@ -160,7 +160,9 @@ class Anwendung {
  private:
   std::string Bilddatei(const std::string& stamm) const;
   void Warten(uint32_t ms);
-  bool Beschaeftigt();
+  /// Milliseconds the next pass may wait for input.
+  int Wartezeit() const;
+  static constexpr uint32_t kTimerschrittMs = 20;
 
   StartOptionen optionen_;
   platform::Clock& uhr_;
@@ -200,6 +202,8 @@ class Anwendung {
   int16_t farbklasse_ = 32000;
   uint32_t startzeit_ = 0;
   int16_t durchlaeufe_ = 0;
+  uint32_t ersterDurchlaufMs_ = 0;
+  bool blendenLaufen_ = false;
   int32_t masterlautstaerke_ = 0;
   std::array<std::string, 4> tempDateien_;
   int exitcode_ = 0;

@@ -606,7 +606,7 @@ void Verbund::ReglerSetzen(int element, int wert) {
   if (regler_) regler_->ReglerSetzen(element, wert);
 }
 
-bool Verbund::Blender() { return seiten_ && seiten_->Blender(); }
+bool Verbund::Blender() { return seiten_ && seiten_->BlendenRunde(); }
 
 bool Verbund::Ereignis(const SDL_Event& event) { return eingabe_ && eingabe_->Ereignis(event); }
 

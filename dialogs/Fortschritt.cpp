@@ -123,6 +123,7 @@ void Fortschrittsbox::Anzeigen() {
   // The box is drawn over the window at every present until it closes; a dialog that takes
   // the window's top drawing for a while gets it back at the next step of the work.
   fenster_->overlayDraw = [this](SDL_Renderer* r) { Zeichnen(r); };
+  fenster_->overlayBounds = g_.Fenster;
   fenster_->Present();
 }
 

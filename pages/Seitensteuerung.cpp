@@ -178,6 +178,13 @@ bool Seitensteuerung::Blender() {
   return !warteschlange_.empty();
 }
 
+bool Seitensteuerung::BlendenRunde() {
+  // The main loop runs once per display frame rather than spinning: each pass moves every
+  // fade on, not just the next one in the queue.
+  for (size_t n = warteschlange_.size(); n > 0 && !warteschlange_.empty(); --n) Blender();
+  return !warteschlange_.empty();
+}
+
 void Seitensteuerung::BlendFertig() {
   while (!warteschlange_.empty()) {
     if (cursor_ < 1 || cursor_ > warteschlange_.size()) cursor_ = 1;
@@ -508,10 +515,13 @@ void Seitensteuerung::Textfeld(int n, int rolle, const std::string& farbe, std::
       std::tie(w, h) = u_.fonts.Measure(font, text);
     }
     u_.fonts.Draw(back, font, text, x0 + (e.Breite - w) / 2, y0 + (e.Hoehe - h) / 2, c);
+    // A text taller or wider than its field reaches past it: what it covers is shown too.
+    Invalidate(x0 + (e.Breite - w) / 2, y0 + (e.Hoehe - h) / 2, w, h);
   } else {
     auto [w, h] = u_.fonts.Measure(font, text);
     if (textLinks_ == 0) textLinks_ = x0 + (e.Breite - w) / 2;
     u_.fonts.Draw(back, font, text, textLinks_, y0 + (e.Hoehe - h) / 2, c);
+    Invalidate(textLinks_, y0 + (e.Hoehe - h) / 2, w, h);
   }
   Invalidate(x0, y0, e.Breite, e.Hoehe);
 }

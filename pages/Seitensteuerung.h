@@ -107,6 +107,8 @@ class Seitensteuerung {
   void Ausblenden(int n);
   /// One fade step; true while fades are running.
   bool Blender();
+  /// One step of every running fade (one display frame's worth); true while fades remain.
+  bool BlendenRunde();
   void BlendFertig();
   bool BlendetNoch() const { return !warteschlange_.empty(); }
   const Blende& Blendwert(int n) const { return blenden_.at(static_cast<size_t>(n)); }

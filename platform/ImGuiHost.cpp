@@ -5,6 +5,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,23 @@ void RenderDrawData(SDL_Renderer* renderer, ImDrawData* data) {
     }
   }
   SDL_RenderSetClipRect(renderer, hadClip ? &oldClip : nullptr);
+}
+
+// Where this frame's dialogs draw: the window's picture is composed and shown again only there.
+Rect DrawBounds(const ImDrawData* data) {
+  if (!data) return {};
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (int n = 0; n < data->CmdListsCount; ++n) {
+    for (const ImDrawVert& v : data->CmdLists[n]->VtxBuffer) {
+      x0 = std::min(x0, v.pos.x);
+      y0 = std::min(y0, v.pos.y);
+      x1 = std::max(x1, v.pos.x);
+      y1 = std::max(y1, v.pos.y);
+    }
+  }
+  if (x1 < x0) return {};
+  const int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+  return {l, t, static_cast<int>(std::ceil(x1)) + 1 - l, static_cast<int>(std::ceil(y1)) + 1 - t};
 }
 
 void ApplyStyle() {
@@ -228,15 +246,18 @@ void ImGuiHost::RunModal(const std::function<bool()>& frame) {
     ImGui::NewFrame();
     running = frame();
     ImGui::Render();
+    const Rect bounds = DrawBounds(ImGui::GetDrawData());
+    window_.overlayBounds = bounds.Empty() ? Rect{0, 0, 1, 1} : bounds;
     window_.Present();
   }
-  // One more frame with nothing in it, so the dialog's picture leaves the screen.
+  // One more frame with nothing in it, so an outer dialog does not draw this one's last frame.
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   ImGui::Render();
-  window_.Present();
   if (--depth_ == 0) window_.overlayDraw = nullptr;
+  // The window's own picture comes back where the dialog was.
   window_.InvalidateAll();
+  window_.Present();
 }
 
 Answer ImGuiHost::MessageBox(const MessageRequest& request) {

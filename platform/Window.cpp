@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace zelo::platform {
 
@@ -96,53 +98,108 @@ void BitBlt(SDL_Surface* dst, int dx, int dy, int w, int h, SDL_Surface* src, in
   if (patConverted) SDL_FreeSurface(p);
 }
 
+void DirtyRegion::Add(const Rect& r) {
+  if (r.Empty()) return;
+  Rect m = r;
+  // A rectangle that touches another joins it, so no pixel is copied twice.
+  for (int i = 0; i < n_;) {
+    const Rect& o = rects_[static_cast<size_t>(i)];
+    if (o.x <= m.x + m.w && m.x <= o.x + o.w && o.y <= m.y + m.h && m.y <= o.y + o.h) {
+      m = Union(m, o);
+      rects_[static_cast<size_t>(i)] = rects_[static_cast<size_t>(--n_)];
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  if (n_ < kMax) {
+    rects_[static_cast<size_t>(n_++)] = m;
+    return;
+  }
+  int best = 0;
+  int64_t growth = INT64_MAX;
+  for (int i = 0; i < n_; ++i) {
+    const Rect& o = rects_[static_cast<size_t>(i)];
+    const int64_t g = Union(o, m).Area() - o.Area();
+    if (g < growth) {
+      growth = g;
+      best = i;
+    }
+  }
+  const Rect joined = Union(rects_[static_cast<size_t>(best)], m);
+  rects_[static_cast<size_t>(best)] = rects_[static_cast<size_t>(--n_)];
+  Add(joined);
+}
+
+void DirtyRegion::Add(const DirtyRegion& other) {
+  for (int i = 0; i < other.n_; ++i) Add(other[i]);
+}
+
+Rect DirtyRegion::Bounds() const {
+  Rect b;
+  for (int i = 0; i < n_; ++i) b = Union(b, rects_[static_cast<size_t>(i)]);
+  return b;
+}
+
+int64_t DirtyRegion::Area() const {
+  int64_t a = 0;
+  for (int i = 0; i < n_; ++i) a += rects_[static_cast<size_t>(i)].Area();
+  return a;
+}
+
 Window::Window(const WindowOptions& options) {
+  // The window's own pixels go to the X server as shared-memory images of just the changed
+  // rectangles. SDL would otherwise put a GL texture behind the window surface, and with no
+  // GPU every present becomes a full-window composite in software GL.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
   width_ = options.width;
   height_ = options.height;
+  SDL_DisplayMode mode;
+  const bool modeKnown = SDL_GetDesktopDisplayMode(0, &mode) == 0;
   if (width_ <= 0 || height_ <= 0) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-      width_ = mode.w;
-      height_ = mode.h;
-    } else {
-      width_ = 1280;
-      height_ = 960;
-    }
+    width_ = modeKnown ? mode.w : 1280;
+    height_ = modeKnown ? mode.h : 960;
   }
+  if (modeKnown && mode.refresh_rate > 0) frameMs_ = static_cast<uint32_t>(std::max(1, 1000 / mode.refresh_rate));
   Uint32 flags = SDL_WINDOW_BORDERLESS | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window_ = SDL_CreateWindow(options.title.c_str(), 0, 0, width_, height_, flags);
   if (!window_) return;
   visible_ = !options.hidden;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   back_ = NewSurface(width_, height_);
-  if (renderer_)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-  dirty_ = {0, 0, width_, height_};
+  frame_ = NewSurface(width_, height_);
+  // Both are opaque pictures: copied as they are, whatever alpha a text's edge left in them.
+  if (back_) SDL_SetSurfaceBlendMode(back_, SDL_BLENDMODE_NONE);
+  if (frame_) SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
+  if (frame_) renderer_ = SDL_CreateSoftwareRenderer(frame_);
+  dirty_.Add({0, 0, width_, height_});
 }
 
 Window::~Window() {
-  for (auto& l : layers_) {
-    if (l.texture) SDL_DestroyTexture(l.texture);
+  for (auto& l : layers_)
     if (l.surface) SDL_FreeSurface(l.surface);
-  }
   for (auto* c : cursors_)
     if (c) SDL_FreeCursor(c);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (back_) SDL_FreeSurface(back_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (frame_) SDL_FreeSurface(frame_);
+  if (back_) SDL_FreeSurface(back_);
   if (window_) SDL_DestroyWindow(window_);
 }
 
-void Window::Invalidate(const Rect& r) { dirty_ = Union(dirty_, Intersect(r, {0, 0, width_, height_})); }
-void Window::InvalidateAll() { dirty_ = {0, 0, width_, height_}; }
+void Window::Invalidate(const Rect& r) { dirty_.Add(Intersect(r, {0, 0, width_, height_})); }
+void Window::InvalidateAll() {
+  dirty_.Clear();
+  dirty_.Add({0, 0, width_, height_});
+}
 
 SDL_Surface* Window::LayerSurface(Layer layer) {
   auto& l = layers_[static_cast<size_t>(layer)];
   if (!l.surface) {
     l.surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (l.surface) SDL_FillRect(l.surface, nullptr, 0);
+    if (l.surface) {
+      SDL_FillRect(l.surface, nullptr, 0);
+      SDL_SetSurfaceBlendMode(l.surface, SDL_BLENDMODE_BLEND);
+    }
   }
   return l.surface;
 }
@@ -162,42 +219,61 @@ void Window::ClearLayer(Layer layer, const Rect& r) {
 }
 
 void Window::InvalidateLayer(Layer layer, const Rect& r) {
-  auto& l = layers_[static_cast<size_t>(layer)];
-  l.dirty = Union(l.dirty, Intersect(r, {0, 0, width_, height_}));
-  dirty_ = Union(dirty_, l.dirty);
+  // A hidden layer's drawing shows once the layer is shown again, which repaints the window.
+  if (layers_[static_cast<size_t>(layer)].shown) Invalidate(r);
 }
 
-void Window::Present() {
-  if (!renderer_ || !texture_) return;
-  // Nothing changed and no dialog is drawn over the window: the screen still shows it all.
-  bool layerDirty = false;
-  for (auto& l : layers_) layerDirty = layerDirty || !l.dirty.Empty();
-  if (dirty_.Empty() && !layerDirty && !overlayDraw) return;
-  if (!dirty_.Empty()) {
-    SDL_Rect r{dirty_.x, dirty_.y, dirty_.w, dirty_.h};
-    const uint8_t* pixels = static_cast<const uint8_t*>(back_->pixels) + r.y * back_->pitch + r.x * 4;
-    SDL_UpdateTexture(texture_, &r, pixels, back_->pitch);
-    dirty_ = {};
-  }
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+void Window::Compose(const Rect& r) {
+  SDL_Rect sr{r.x, r.y, r.w, r.h};
+  SDL_Rect dr = sr;
+  SDL_BlitSurface(back_, &sr, frame_, &dr);
   for (auto& l : layers_) {
     if (!l.shown || !l.surface) continue;
-    if (!l.texture) {
-      l.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-      if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
-      l.dirty = {0, 0, width_, height_};
-    }
-    if (!l.texture) continue;
-    if (!l.dirty.Empty()) {
-      SDL_Rect r{l.dirty.x, l.dirty.y, l.dirty.w, l.dirty.h};
-      const uint8_t* pixels = static_cast<const uint8_t*>(l.surface->pixels) + r.y * l.surface->pitch + r.x * 4;
-      SDL_UpdateTexture(l.texture, &r, pixels, l.surface->pitch);
-      l.dirty = {};
-    }
-    SDL_RenderCopy(renderer_, l.texture, nullptr, nullptr);
+    dr = sr;
+    SDL_BlitSurface(l.surface, &sr, frame_, &dr);
   }
-  if (overlayDraw) overlayDraw(renderer_);
-  SDL_RenderPresent(renderer_);
+}
+
+bool Window::PresentPending() const { return !dirty_.Empty() || (!overlayDraw && !lastOverlay_.Empty()); }
+
+void Window::Present() {
+  if (!window_ || !frame_) return;
+  const Rect all{0, 0, width_, height_};
+  DirtyRegion region = dirty_;
+  Rect overlay;
+  if (overlayDraw) {
+    overlay = overlayBounds.Empty() ? all : Intersect(overlayBounds, all);
+    region.Add(overlay);
+  }
+  // Where the dialog drew last time the window's own picture comes back.
+  region.Add(lastOverlay_);
+  if (region.Empty()) return;
+  const uint32_t now = SDL_GetTicks();
+  if (presents_ > 0 && now - lastPresentMs_ < frameMs_) return;  // shown at the next frame
+
+  // The dialog drawing leaves its last clip rectangle on the frame; composing ignores it.
+  SDL_SetClipRect(frame_, nullptr);
+  for (int i = 0; i < region.Count(); ++i) Compose(region[i]);
+  if (overlayDraw && renderer_) {
+    overlayDraw(renderer_);
+    SDL_RenderFlush(renderer_);
+  }
+  lastOverlay_ = overlay;
+  dirty_.Clear();
+
+  if (SDL_Surface* screen = SDL_GetWindowSurface(window_)) {
+    std::array<SDL_Rect, DirtyRegion::kMax> rects{};
+    for (int i = 0; i < region.Count(); ++i) {
+      const Rect& r = region[i];
+      rects[static_cast<size_t>(i)] = {r.x, r.y, r.w, r.h};
+      SDL_Rect dr = rects[static_cast<size_t>(i)];
+      SDL_BlitSurface(frame_, &rects[static_cast<size_t>(i)], screen, &dr);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), region.Count());
+  }
+  lastPresentMs_ = now;
+  ++presents_;
+  presentedPixels_ += static_cast<uint64_t>(region.Area());
 }
 
 void Window::Show() {

@@ -63,6 +63,80 @@ TEST(BitBlt, ClipsAgainstBothSurfaces) {
   SDL_FreeSurface(src);
 }
 
+TEST(DirtyRegion, KeepsFarChangesApartAndJoinsTouchingOnes) {
+  zp::DirtyRegion d;
+  d.Add({10, 10, 1, 400});   // a playhead strip
+  d.Add({900, 5, 80, 12});   // the time display
+  EXPECT_EQ(d.Count(), 2);
+  EXPECT_EQ(d.Area(), 400 + 80 * 12);
+  d.Add({11, 10, 1, 400});   // the next strip touches the first
+  EXPECT_EQ(d.Count(), 2);
+  EXPECT_EQ(d.Area(), 800 + 80 * 12);
+  // More rectangles than it holds: the fewest pixels are added, and every one stays covered.
+  for (int i = 0; i < 20; ++i) d.Add({100 + 40 * i, 600, 10, 10});
+  EXPECT_LE(d.Count(), zp::DirtyRegion::kMax);
+  for (int i = 0; i < 20; ++i) {
+    bool bedeckt = false;
+    for (int k = 0; k < d.Count(); ++k) bedeckt = bedeckt || d[k].Contains(100 + 40 * i, 600);
+    EXPECT_TRUE(bedeckt) << i;
+  }
+  EXPECT_LT(d.Area(), 1000 * 20);
+}
+
+// The window shows a change once, at most once per display frame, and a dialog drawn over it
+// (which leaves its clip rectangle behind on the frame) does not keep later changes away.
+TEST(Window, PresentsWhatChangedOnceAndNotThroughADialogsClip) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+  {
+    zp::Window w(zp::WindowOptions{200, 100, true, "present"});
+    ASSERT_TRUE(w.Ok());
+    auto pixel = [&](int x, int y) {
+      return static_cast<const uint32_t*>(w.Frame()->pixels)[y * w.Frame()->pitch / 4 + x] & 0xFFFFFFu;
+    };
+    auto naechsterFrame = [&] { SDL_Delay(w.FrameMs() + 1); };
+    w.Present();
+    const uint64_t erste = w.Presents();
+    naechsterFrame();
+    w.Present();
+    EXPECT_EQ(w.Presents(), erste) << "nothing changed";
+
+    zp::FillRect(w.Back(), {10, 10, 20, 20}, 0xFF00FF00u);
+    w.Invalidate({10, 10, 20, 20});
+    naechsterFrame();
+    w.Present();
+    EXPECT_EQ(pixel(15, 15), 0x00FF00u);
+    EXPECT_EQ(w.PresentedPixels() - 200 * 100, 400u);
+    zp::FillRect(w.Back(), {10, 10, 20, 20}, 0xFF0000FFu);
+    w.Invalidate({10, 10, 20, 20});
+    w.Present();  // within the same frame: waits
+    EXPECT_TRUE(w.PresentPending());
+    naechsterFrame();
+    w.Present();
+    EXPECT_FALSE(w.PresentPending());
+    EXPECT_EQ(pixel(15, 15), 0x0000FFu);
+
+    w.overlayDraw = [](SDL_Renderer* r) {
+      SDL_Rect clip{100, 50, 20, 20};
+      SDL_RenderSetClipRect(r, &clip);
+      SDL_SetRenderDrawColor(r, 255, 0, 0, 255);
+      SDL_RenderFillRect(r, nullptr);
+    };
+    w.overlayBounds = {100, 50, 20, 20};
+    naechsterFrame();
+    w.Present();
+    EXPECT_EQ(pixel(110, 60), 0xFF0000u);
+    w.overlayDraw = nullptr;
+    EXPECT_TRUE(w.PresentPending()) << "the dialog's picture must go";
+    zp::FillRect(w.Back(), {10, 10, 20, 20}, 0xFFFFFFFFu);
+    w.Invalidate({10, 10, 20, 20});
+    naechsterFrame();
+    w.Present();
+    EXPECT_EQ(pixel(15, 15), 0xFFFFFFu) << "outside the dialog's last clip";
+    EXPECT_EQ(pixel(110, 60), 0x000000u) << "the window's own picture back where the dialog was";
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST(Text, AnsiAndUtf8RoundTrip) {
   std::string ansi = "Gr\xFC\xDF" "e \x80 \x93zitat\x94";
   std::string utf8 = zp::Utf8FromAnsi(ansi);
