@@ -25,8 +25,8 @@ const std::set<std::string> kNochNichtGebaut = {
     // The effects unit.
     "EffektPlay", "Effektstop", "EffektSchalter", "EffektSpeichern", "EffektSampleSetzen", "EffektNeuLaden",
     "Effektparameter", "TastaturEinrichten",
-    // The sound tools: recorder, drum switches, generator, time stretch.
-    "AufnahmeUmschalten", "AufnahmeSpur", "DrumSchalter", "DrumTextKlick", "PadAbwurf", "GeneratorAufnahmeBeenden",
+    // The sound tools: recorder, the drum text hook, generator, time stretch.
+    "AufnahmeUmschalten", "AufnahmeSpur", "DrumTextKlick", "GeneratorAufnahmeBeenden",
     "GeneratorAktion", "GeneratorPreset", "GeneratorQuelle", "GeneratorEinrichten", "MatrixPlay", "MatrixEinrichten",
     "MatrixStreifenEinrichten", "StretchAktion", "StretchLaden", "StretchStarten", "Zeitdehnung", "PlayerNeuLaden",
     "StopGrund",
