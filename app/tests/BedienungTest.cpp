@@ -12,6 +12,9 @@
 #include "app/tests/Programmsitzung.h"
 #include "arrangement/Ansicht.h"
 #include "input/Eingabe.h"
+#include "library/Katalog.h"
+#include "mixer/Mischpult.h"
+#include "platform/audio/DrumEffects.h"
 #include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
 #include "platform/Input.h"
@@ -173,6 +176,53 @@ TEST_F(Bedienung, TempoFaderDraggedWithTheMouseSetsTheSongTempo) {
     // few device blocks.
     const double erwartet = 8 * 4 * 60.0 / f.tempo * 44100;
     EXPECT_NEAR(static_cast<double>(frames), erwartet, 4 * 512) << "tempo " << f.tempo;
+  }
+}
+
+TEST_F(Bedienung, DrumSwitchesAndThePadButtonInTheRunningProgram) {
+  Starten();
+  // Each drum switch on the main page switches its effect in the engine and keeps its state.
+  struct Fall {
+    int element;
+    platform::audio::DrumEffect effekt;
+    int16_t mixer::Kanaltabellen::*zustand;
+  };
+  for (Fall f : {Fall{mixer::kDrumFilterKnopf, platform::audio::DrumEffect::Filter, &mixer::Kanaltabellen::DrumFilter},
+                 Fall{mixer::kDrumEchoKnopf, platform::audio::DrumEffect::Echo, &mixer::Kanaltabellen::DrumEcho},
+                 Fall{mixer::kDrumVerzerrungKnopf, platform::audio::DrumEffect::Distortion,
+                      &mixer::Kanaltabellen::DrumVerzerrung}}) {
+    SCOPED_TRACE(f.element);
+    ElementKlicken(f.element);
+    EXPECT_TRUE(engine->Mix().DrumEffectOn(f.effekt));
+    EXPECT_EQ(verbund.Mischpult().Kanaele().*f.zustand, -1);
+    ElementKlicken(f.element);
+    EXPECT_FALSE(engine->Mix().DrumEffectOn(f.effekt));
+    EXPECT_EQ(verbund.Mischpult().Kanaele().*f.zustand, 0);
+  }
+
+  // A sample dropped on the pad button lights it and puts out the matrix and effect buttons.
+  pages::Objekte& o = app->Objekte();
+  o[11].Wert = o[13].Wert = 1;
+  int sample = 0;
+  for (int s = 1; s < 17100 && sample == 0; ++s)
+    if (verbund.Katalog().SampleGruppe[static_cast<size_t>(s)] == library::kGruppeDrum && verbund.Gruppen()->Bereich(s) != 2)
+      sample = s;
+  ASSERT_GT(sample, 0) << "the kit has a drum sample";
+  verbund.Aktionen().werkzeuge.PadAbwurf(sample);
+  EXPECT_EQ(o[9].Wert, 1);
+  EXPECT_EQ(o[11].Wert, 0);
+  EXPECT_EQ(o[13].Wert, 0);
+  EXPECT_TRUE(dialoge.Shown().empty());
+  // One of the second range is refused with its message.
+  for (int s = 1; s < 17100; ++s) {
+    if (verbund.Gruppen()->Bereich(s) != 2) continue;
+    o[9].Wert = 0;
+    verbund.Aktionen().werkzeuge.PadAbwurf(s);
+    ASSERT_EQ(dialoge.Shown().size(), 1u);
+    EXPECT_EQ(dialoge.Shown()[0].message.prompt, app->Texte()[212]);
+    EXPECT_EQ(dialoge.Shown()[0].message.title, app->Texte()[213]);
+    EXPECT_EQ(o[9].Wert, 0);
+    break;
   }
 }
 
