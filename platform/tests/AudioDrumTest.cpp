@@ -155,6 +155,29 @@ TEST_F(AudioDrumTest, TheEchoDelayIsThreeSixteenthsOfABarAtTheSongTempo) {
   engine_.ASetPitch(6300);
 }
 
+TEST_F(AudioDrumTest, ATempoChangeWhileTheEchoRingsDoesNotClick) {
+  // The echo's delay follows the tempo with a glide: the line is never read from a new place
+  // at once, which would cut its sound off mid-wave. Same criterion as for a switch.
+  constexpr int64_t kWechsel = 40000, kEnde = 60000, kFenster = 3000;
+  Container c({Sine(100000, 220, 12000)});
+  engine_.RDrum("DEchoLed", -1, 0);
+  ASSERT_TRUE(Play(c, 0, {0, 0, 0, 0, 256}, kDrum));
+  StartMix();
+  Pcm out = Render(static_cast<int>(kWechsel), 21);
+  engine_.ASetPitch(12600);
+  const Pcm rest = Render(static_cast<int>(kEnde - kWechsel), 22);
+  out.insert(out.end(), rest.begin(), rest.end());
+  int ruhig = 0, gewechselt = 0, spitze = 0;
+  for (int64_t f = 20000; f < kEnde; ++f) {  // once the first echo sounds
+    spitze = std::max(spitze, std::abs(static_cast<int>(L(out, f))));
+    int& groesster = f >= kWechsel && f < kWechsel + kFenster ? gewechselt : ruhig;
+    groesster = std::max(groesster, std::abs(L(out, f) - L(out, f - 1)));
+  }
+  EXPECT_LE(gewechselt, ruhig + 2 * spitze / audio::kDrumFadeFrames + 2)
+      << "largest step elsewhere " << ruhig << ", peak " << spitze;
+  engine_.ASetPitch(6300);
+}
+
 TEST_F(AudioDrumTest, AnExportWithEffectsHoldsExactlyWhatLivePlaybackSends) {
   Container c({Sine(30000, 220, 12000), Ramp(30000), Constant(30000, 6000, -6000)});
   const Sound sounds[] = {{0, 0, 20000, 0, 256}, {1, 5000, 15000, 300, 200}, {2, 12345, 0, 0, 300}};
