@@ -205,7 +205,8 @@ TEST_F(Bedienung, DrumSwitchesAndThePadButtonInTheRunningProgram) {
   o[11].Wert = o[13].Wert = 1;
   int sample = 0;
   for (int s = 1; s < 17100 && sample == 0; ++s)
-    if (verbund.Katalog().SampleGruppe[static_cast<size_t>(s)] == library::kGruppeDrum && verbund.Gruppen()->Bereich(s) != 2)
+    if (verbund.Katalog().SampleGruppe[static_cast<size_t>(s)] == library::kGruppeDrum &&
+        verbund.Gruppen()->Bereich(s) != 2)
       sample = s;
   ASSERT_GT(sample, 0) << "the kit has a drum sample";
   verbund.Aktionen().werkzeuge.PadAbwurf(sample);

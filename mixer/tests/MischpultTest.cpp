@@ -409,7 +409,9 @@ class Pegelprotokoll : public Pegelumgebung {
   bool NimmtAuf() override { return aufnahme; }
   bool EffektKlingt() override { return effekt; }
   bool StretchKlingt() override { return stretch; }
-  void Zeichnen(int32_t handle, int element, int32_t pegel) override { gezeichnet.emplace_back(handle, element, pegel); }
+  void Zeichnen(int32_t handle, int element, int32_t pegel) override {
+    gezeichnet.emplace_back(handle, element, pegel);
+  }
 };
 
 TEST_F(MischpultTest, LevelMetersDrawOnTheirPagesOnly) {

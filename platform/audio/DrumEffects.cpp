@@ -111,7 +111,8 @@ void DrumEffects::Process(float* buf, int frames, double rate) noexcept {
       const float frac = static_cast<float>(back - whole);
       const int p0 = (writePos_ - whole) & mask, p1 = (writePos_ - whole - 1) & mask;
       for (int s = 0; s < 2; ++s) {
-        const float d = echo_[static_cast<size_t>(2 * p0 + s)] * (1 - frac) + echo_[static_cast<size_t>(2 * p1 + s)] * frac;
+        const float d = echo_[static_cast<size_t>(2 * p0 + s)] * (1 - frac) +
+                        echo_[static_cast<size_t>(2 * p1 + s)] * frac;
         echo_[static_cast<size_t>(2 * writePos_ + s)] = Flush(amount_[E] * x[s] + kDrumEchoFeedback * d);
         x[s] += kDrumEchoLevel * d;
       }

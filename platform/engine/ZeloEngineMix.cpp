@@ -39,8 +39,8 @@ void ZeloEngine::AExit() {
 }
 void ZeloEngine::AEnd() { mix_->Close(); }
 
-int32_t ZeloEngine::APlay(int32_t sampleNr, const MappedFile* container, const MappedFile* siblingCache, int64_t groesse,
-                          int64_t offset, int32_t& ort, std::string& datei, int32_t kanal, int64_t start,
+int32_t ZeloEngine::APlay(int32_t sampleNr, const MappedFile* container, const MappedFile* siblingCache,
+                          int64_t groesse, int64_t offset, int32_t& ort, std::string& datei, int32_t kanal, int64_t start,
                           int64_t dauer, int64_t versatz, int32_t lautstaerke) {
   audio::PlayRequest r;
   r.container = container;

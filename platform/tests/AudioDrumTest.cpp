@@ -108,9 +108,11 @@ TEST_F(AudioDrumTest, SwitchingAnEffectOnAndOffDoesNotClick) {
 
     std::vector<int64_t> schaltstellen = {kAn, kAus};
     if (std::string(schalter) == "DEchoLed")
-      schaltstellen.insert(schaltstellen.end(), {kAn + static_cast<int64_t>(kEchoFrames), kAus + static_cast<int64_t>(kEchoFrames)});
+      schaltstellen.insert(schaltstellen.end(),
+                           {kAn + static_cast<int64_t>(kEchoFrames), kAus + static_cast<int64_t>(kEchoFrames)});
     auto anDerSchaltstelle = [&](int64_t f) {
-      return std::any_of(schaltstellen.begin(), schaltstellen.end(), [&](int64_t s) { return f >= s && f < s + kFenster; });
+      return std::any_of(schaltstellen.begin(), schaltstellen.end(),
+                         [&](int64_t s) { return f >= s && f < s + kFenster; });
     };
     int ruhig = 0, geschaltet = 0, spitze = 0;
     for (int64_t f = 200; f < kEnde; ++f) {  // after the voice's own fade-in
