@@ -1,7 +1,8 @@
 // Every control of the shipped page kit reaches an owner: each clickable element has an action,
 // each fader a row in the mixer's handler, each key of the key tables its handler; an action
 // that reaches a room not built yet is named in one list here. And the tempo fader, moved with
-// the mouse, sets the tempo the song plays at.
+// the mouse, sets the tempo the song plays at; the drum switches reach the engine, the pad
+// button lights or refuses, and the mixer panel's level meter is drawn on the timer steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -225,6 +226,30 @@ TEST_F(Bedienung, DrumSwitchesAndThePadButtonInTheRunningProgram) {
     EXPECT_EQ(o[9].Wert, 0);
     break;
   }
+}
+
+TEST_F(Bedienung, TheMixerPanelsLevelMeterIsDrawnOnTheTimerSteps) {
+  Starten();
+  ElementKlicken(17);
+  ASSERT_TRUE(verbund.Seiten()->SeiteAktiv(pages::Mixer));
+  // The meter's place painted over; the timer steps of 100 ms of play draw the meter again:
+  // no recording runs, so it shows its lowest level, every segment dark green.
+  const pages::ObjektStruct& o = app->Objekte()[288];
+  SDL_Surface* back = app->Fenster()->Back();
+  SDL_Rect platz{Sx(o.X), Sy(o.Y), o.Breite, o.Hoehe};
+  const uint32_t fremd = SDL_MapRGB(back->format, 255, 0, 255), dunkelgruen = SDL_MapRGB(back->format, 10, 50, 15);
+  SDL_FillRect(back, &platz, fremd);
+  Spielen(4410);
+  int uebrig = 0, gruen = 0;
+  for (int y = platz.y; y < platz.y + platz.h; ++y) {
+    const auto* zeile = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(back->pixels) + y * back->pitch);
+    for (int x = platz.x; x < platz.x + platz.w; ++x) {
+      uebrig += zeile[x] == fremd;
+      gruen += zeile[x] == dunkelgruen;
+    }
+  }
+  EXPECT_EQ(uebrig, 0);
+  EXPECT_GT(gruen, platz.w * platz.h / 3);
 }
 
 }  // namespace
