@@ -9,6 +9,7 @@
 #include "app/Verbund.h"
 #include "dialogs/Menuefenster.h"
 #include "library/ui/Soundgruppen.h"
+#include "mixer/Mischpult.h"
 #include "pages/Seitensteuerung.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -26,6 +27,30 @@ constexpr const char* kMixfeld = "Mix";
 
 void Transportseite::FadenZeichnen(int32_t x) { v_.FadenZeichnen(x); }
 void Transportseite::FadenLoeschen(int32_t) { v_.FadenLoeschen(); }
+
+void Transportseite::Pegelanzeigen() {
+  // The meters ask the pages, the sound tools and the window; the mixer decides what shows.
+  class Pegelseite final : public mixer::Pegelumgebung {
+   public:
+    explicit Pegelseite(Verbund& v) : v_(v) {}
+    bool SeiteAktiv(int seite) override { return v_.seiten_->SeiteAktiv(seite); }
+    bool NimmtAuf() override { return v_.aktionen_->werkzeuge.NimmtAuf(); }
+    bool EffektKlingt() override { return v_.aktionen_->effekte.EffektSpielt(); }
+    bool StretchKlingt() override { return v_.aktionen_->werkzeuge.WerkzeugKlingt(); }
+    void Zeichnen(int32_t handle, int element, int32_t pegel) override {
+      Anwendung& a = *v_.app_;
+      platform::Window* fenster = a.Fenster();
+      if (!fenster) return;
+      a.Gfx().GFX_VolBarDraw(handle, pegel, fenster->Back());
+      const pages::ObjektStruct& o = a.Objekte()[element];
+      fenster->Invalidate({o.X + a.Layout().VersatzX, o.Y + a.Layout().VersatzY, o.Breite, o.Hoehe});
+    }
+
+   private:
+    Verbund& v_;
+  } seite(v_);
+  if (v_.mischpult_ && v_.seiten_) v_.mischpult_->VolBars(seite, v_.app_->Grafik().Pegelanzeigen);
+}
 
 void Transportseite::TaktZelleZeichnen(int32_t spalte, bool marker) {
   if (v_.ansicht_) v_.ansicht_->TaktZelleZeichnen(spalte, marker);

@@ -45,6 +45,7 @@ class Transportseite final : public playback::Transportumgebung {
   void TimerJederDurchlauf() override;
   void Halteklick() override;
   void MetronomVorbereiten() override;
+  void Pegelanzeigen() override;
   void Zeitarbeiten() override;
 
  private:

@@ -17,6 +17,7 @@
 #include "library/ui/ListenAnsicht.h"
 #include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
+#include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/ImGuiHost.h"
 #include "setup/ImGuiSetupFenster.h"
@@ -180,8 +181,21 @@ class Verbund::OffeneTeile final : public pages::Effektbedienung,
   void AufnahmeUmschalten() override { Melden("AufnahmeUmschalten"); }
   void AufnahmeSpur(int) override { Melden("AufnahmeSpur"); }
   bool WerkzeugKlingt() override { return false; }
-  void DrumSchalter(int) override { Melden("DrumSchalter"); }
-  void PadAbwurf(int) override { Melden("PadAbwurf"); }
+  void DrumSchalter(int element) override { verbund_.mischpult_->DrumSchalter(element); }
+  void PadAbwurf(int sample) override {
+    // The drum pads page shows nothing in this edition: the drop only lights the pad button;
+    // sounds of the second range are refused as on the other tool buttons.
+    Anwendung& a = *verbund_.app_;
+    if (verbund_.gruppen_ && verbund_.gruppen_->Bereich(sample) == 2) {
+      verbund_.AllStop("Normal");
+      a.Dialoge().MessageBox({a.Texte()[212], a.Texte()[213], platform::Buttons::OK, platform::Icon::Exclamation, 1});
+      return;
+    }
+    a.Objekte()[9].Wert = 1;
+    a.Objekte()[11].Wert = 0;
+    a.Objekte()[13].Wert = 0;
+    verbund_.seiten_->SzeneAktivieren("Padbild", 0);
+  }
   bool GeneratorNimmtAuf() override { return false; }
   void GeneratorAufnahmeBeenden() override { Melden("GeneratorAufnahmeBeenden"); }
   void GeneratorAktion(int) override { Melden("GeneratorAktion"); }
@@ -271,6 +285,7 @@ void Verbund::Verbinden(Anwendung& anwendung) {
   mischpultziele_ = std::make_unique<Mischpultziele>(*this);
   mischpult_ = std::make_unique<mixer::Mischpult>(
       mixer::Mischpultumgebung{a.Engine(), a.Objekte(), *fx_, *regler_, a.Texte(), a.Uhr(), *mischpultziele_});
+  mischpult_->DrumklaengeKennen(katalog_);
   transportseite_ = std::make_unique<Transportseite>(*this);
   wg_ = std::make_unique<playback::Wiedergabe>(a.Engine(), spuren_, katalog_, a.Uhr(), *transportseite_,
                                              mischpult_->Kanaele());

@@ -3,7 +3,8 @@
 //   2. real-time capacity: voices a 256-frame block can mix in half its period;
 //   3. export of a 3-minute 16-track arrangement, as times real time, beside `sox -m` mixing the
 //      same 16 full-length stems;
-//   4. worst block time at 256 frames on the null device's thread while the UI thread is busy.
+//   4. worst block time at 256 frames on the null device's thread while the UI thread is busy;
+//   5. block time of 16 drum tracks with the drum effects off, then all three on.
 // Run: zelo_bench_audio_engine [folder for the scratch files, default $TMPDIR or /tmp]
 #include <sndfile.h>
 
@@ -208,6 +209,31 @@ void BusyUi(Arrangement& a) {
               static_cast<double>(e.Mix().WorstBlockNanos()) / 1e6, 256e3 / kRate, churn % 2);
 }
 
+void DrumBlock(Arrangement& a) {
+  std::printf("block time, 16 drum tracks, 512 frames (period %.2f ms), tempo 150:\n", 512e3 / kRate);
+  for (bool effects : {false, true}) {
+    ZeloEngine e(Manual(a.folder));
+    e.ADrumKennung([](int32_t) { return true; });  // every loop of the arrangement is a drum sound
+    e.ASetPitch(315 * 30);
+    for (const char* name : {"DFilterLed", "DEchoLed", "DDistortionLed"}) e.RDrum(name, effects ? -1 : 0, 0);
+    a.Schedule(e, 30ll * kRate);
+    e.AStart(0);
+    e.APos(int64_t{1} << 40);
+    std::vector<int16_t> out(512 * 2);
+    for (int i = 0; i < 20; ++i) e.Mix().RenderManual(out.data(), 512);  // past the effects' fade-in
+    std::vector<double> cpu;
+    for (int i = 0; i < 2000; ++i) {
+      const double cpuBegin = ThreadSeconds();
+      e.Mix().RenderManual(out.data(), 512);
+      cpu.push_back(ThreadSeconds() - cpuBegin);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("  drum effects %s: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms of CPU\n",
+                effects ? "all on" : "off   ", cpu[cpu.size() / 2] * 1e3, cpu[cpu.size() * 99 / 100] * 1e3,
+                cpu.back() * 1e3);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,6 +247,7 @@ int main(int argc, char** argv) {
     Capacity(a);
     Export(a);
     BusyUi(a);
+    DrumBlock(a);
   }
   std::filesystem::remove_all(folder);
   return 0;

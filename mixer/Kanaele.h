@@ -22,6 +22,10 @@ struct Kanaltabellen {
   int32_t PitchWert = kGrundpitch;  ///< the last value sent with ASetPitch
   int32_t Tempo = kGrundtempo;      ///< beats per minute, for the display
   int32_t Masterlautstaerke = 0;    ///< the last value sent with ALautSet
+  /// The drum effect switches as the mix file keeps them: -1 on, 0 off.
+  int16_t DrumFilter = 0;
+  int16_t DrumEcho = 0;
+  int16_t DrumVerzerrung = 0;
   Kanaltabellen() { KanalLautstaerke.fill(kNeueKanalLautstaerke); }
 };
 

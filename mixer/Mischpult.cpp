@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "library/Katalog.h"
 #include "pages/Objekte.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
@@ -19,6 +21,18 @@ constexpr int32_t kReglerMax = 32767;
 /// How long the mix display keeps the tempo after the fader moved.
 constexpr uint32_t kTempoAnzeigeMs = 1000;
 
+/// The drum switches, the engine's names for them and their states.
+struct Drumknopf {
+  int element;
+  const char* name;
+  int16_t Kanaltabellen::*zustand;
+};
+constexpr Drumknopf kDrumknoepfe[] = {
+    {kDrumFilterKnopf, "DFilterLed", &Kanaltabellen::DrumFilter},
+    {kDrumEchoKnopf, "DEchoLed", &Kanaltabellen::DrumEcho},
+    {kDrumVerzerrungKnopf, "DDistortionLed", &Kanaltabellen::DrumVerzerrung},
+};
+
 /// Rounds to the nearest integer, halves to even.
 int32_t Rund(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
 
@@ -33,6 +47,11 @@ Tempowahl TempoAusRegler(int32_t wert) {
 }
 
 int32_t ReglerAusTempo(int32_t tempo) { return Rund((tempo * 32767.0 - 3932040.0) / 40.0); }
+
+Mischpult::~Mischpult() {
+  // The engine may outlive the catalogue the drum test reads.
+  if (drumKennung_) u_.engine.ADrumKennung({});
+}
 
 int Mischpult::SetRegler(int32_t handle) {
   if (handle < 0) return 0;
@@ -126,6 +145,54 @@ void Mischpult::NeueKanaele() {
     kanaele_.KanalLautstaerke[static_cast<size_t>(i)] = kNeueKanalLautstaerke;
     u_.engine.RWaveParam(60 + i, kNeueKanalLautstaerke);
     u_.regler.ReglerSetzen(kErsterKanalRegler + i, kNeueKanalLautstaerke);
+  }
+}
+
+void Mischpult::DrumSchalter(int element) {
+  for (const Drumknopf& k : kDrumknoepfe) {
+    if (k.element != element) continue;
+    const int16_t zustand = u_.objekte[element].Wert != 0 ? kWahr : 0;
+    kanaele_.*k.zustand = zustand;
+    u_.engine.RDrum(k.name, zustand, 0);
+  }
+}
+
+void Mischpult::DrumAnwenden() {
+  for (const Drumknopf& k : kDrumknoepfe) {
+    const int16_t zustand = kanaele_.*k.zustand != 0 ? kWahr : 0;
+    SchalterZeigen(k.element, zustand != 0 ? 1 : 0);
+    u_.engine.RDrum(k.name, zustand, 0);
+  }
+}
+
+void Mischpult::DrumklaengeKennen(const library::Katalog& katalog) {
+  u_.engine.ADrumKennung([&katalog](int32_t sample) {
+    return sample > 0 && static_cast<size_t>(sample) < katalog.SampleGruppe.size() &&
+           katalog.SampleGruppe[static_cast<size_t>(sample)] == library::kGruppeDrum;
+  });
+  drumKennung_ = true;
+}
+
+void Mischpult::VolBars(Pegelumgebung& u, const std::array<int32_t, 3>& handles) {
+  // Meter 288 on the mixer page shows the recording input while a recording runs; 699 on the
+  // matrix page and 371 on the effect page show the effect sound (the output), and their
+  // lowest segment while none plays; 371 rests while the time stretcher plays.
+  const auto effektpegel = [&] { return u.EffektKlingt() ? std::abs(u_.engine.ARecPegel(0)) : 1; };
+  for (size_t i = 0; i < kPegelElemente.size(); ++i) {
+    if (handles[i] == 0) continue;
+    const int e = kPegelElemente[i];
+    int32_t pegel = 0;
+    if (e == 288) {
+      if (!u.SeiteAktiv(pages::Mixer)) continue;
+      pegel = u.NimmtAuf() ? u_.engine.ARecPegel(1) : 0;
+    } else if (e == 699) {
+      if (!u.SeiteAktiv(pages::Matrix)) continue;
+      pegel = effektpegel();
+    } else {
+      if (!u.SeiteAktiv(pages::Effect) || u.StretchKlingt()) continue;
+      pegel = effektpegel();
+    }
+    u.Zeichnen(handles[i], e, std::clamp<int32_t>(pegel, 1, kReglerMax));
   }
 }
 

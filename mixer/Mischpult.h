@@ -5,6 +5,7 @@
 // other rooms (the list's and the arrangement's scroll positions, the sample editor, the sound
 // tools' faders) goes to the `Reglerziele` the application hands in. UI thread only.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,9 @@ class Engine;
 }  // namespace zelo::platform
 namespace zelo::pages {
 struct Objekte;
+}
+namespace zelo::library {
+class Katalog;
 }
 namespace zelo::text {
 class Texte;
@@ -40,6 +44,10 @@ inline constexpr int kQuellTempoRegler = 310;
 inline constexpr int kZielTempoRegler = 661;
 /// Switch A of channels 0..15 on the mixer panel and its twin page; switch B likewise.
 inline constexpr int kSchalterA = 99, kSchalterA2 = 238, kSchalterB = 116, kSchalterB2 = 254;
+/// The drum effect switches: filter, echo, distortion.
+inline constexpr int kDrumFilterKnopf = 220, kDrumEchoKnopf = 221, kDrumVerzerrungKnopf = 222;
+/// The areas of the three level meters: mixer page, matrix page, effect page.
+inline constexpr std::array<int, 3> kPegelElemente = {288, 699, 371};
 /// The first visible bar can go up to the last bars minus the visible ones.
 inline constexpr int32_t kLetzterErsterTakt = 977;
 
@@ -70,6 +78,23 @@ class Reglerziele {
   virtual void SchalterZeigen(int element, bool an) = 0;
 };
 
+/// What the level meters need to know and do outside the mixer.
+class Pegelumgebung {
+ public:
+  virtual ~Pegelumgebung() = default;
+  /// Whether a page (a bit of the page set) is shown.
+  virtual bool SeiteAktiv(int seite) = 0;
+  /// A recording runs.
+  virtual bool NimmtAuf() = 0;
+  /// A sound of the effects unit plays.
+  virtual bool EffektKlingt() = 0;
+  /// A sound of the time stretcher plays.
+  virtual bool StretchKlingt() = 0;
+  /// Draws meter `handle` at `pegel` (1..32767) into the window's back image and asks for the
+  /// repaint of element `element`'s rectangle.
+  virtual void Zeichnen(int32_t handle, int element, int32_t pegel) = 0;
+};
+
 struct Mischpultumgebung {
   platform::Engine& engine;
   pages::Objekte& objekte;
@@ -83,6 +108,9 @@ struct Mischpultumgebung {
 class Mischpult final : public pages::Mixerbedienung {
  public:
   explicit Mischpult(Mischpultumgebung u) : u_(u) {}
+  ~Mischpult() override;
+  Mischpult(const Mischpult&) = delete;
+  Mischpult& operator=(const Mischpult&) = delete;
 
   /// The fader handler: 0 when `handle` < 0 (no fader was hit), otherwise -1.
   int SetRegler(int32_t handle) override;
@@ -96,6 +124,20 @@ class Mischpult final : public pages::Mixerbedienung {
   /// A new mix: channels 0..15 back to their start volume.
   void NeueKanaele();
 
+  /// A drum effect switch was pressed (its element already switched): its state follows the
+  /// element and goes to the engine.
+  void DrumSchalter(int element);
+  /// Sends the three drum effect states to the engine and shows them on their switches (for
+  /// a mix whose drum block should sound at once).
+  void DrumAnwenden();
+  /// Lets the engine tell drum sounds by the catalogue's sound group ("drum"), read at every
+  /// sound it is handed, so a sample moved to another group is treated accordingly at once.
+  void DrumklaengeKennen(const library::Katalog& katalog);
+
+  /// Draws the level meters of the pages shown (`handles` of the meters on kPegelElemente,
+  /// 0 for a meter that was not made). Called on every second timer step.
+  void VolBars(Pegelumgebung& u, const std::array<int32_t, 3>& handles);
+
   Kanaltabellen& Kanaele() { return kanaele_; }
   const Kanaltabellen& Kanaele() const { return kanaele_; }
 
@@ -105,6 +147,7 @@ class Mischpult final : public pages::Mixerbedienung {
 
   Mischpultumgebung u_;
   Kanaltabellen kanaele_;
+  bool drumKennung_ = false;
 };
 
 }  // namespace zelo::mixer

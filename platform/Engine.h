@@ -5,6 +5,7 @@
 // 302,400 a bar at 140 beats per minute).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct SDL_Surface;
@@ -84,7 +85,12 @@ class Engine {
 
   // --- Sound tools -----------------------------------------------------------------------
   virtual int32_t REffekt(const std::string& name, int32_t wert) = 0;
+  /// Switches a drum effect: name "DFilterLed", "DEchoLed" or "DDistortionLed", wert -1 on and
+  /// 0 off. Answers -1 for a known name, 0 otherwise.
   virtual int32_t RDrum(const std::string& name, int32_t wert, int32_t extra) = 0;
+  /// Tells the engine which sample numbers are drum sounds (the drum effects change only
+  /// those); asked on the UI thread at every APlay. An empty function: none is.
+  virtual void ADrumKennung(std::function<bool(int32_t)> istDrum) = 0;
   virtual int32_t RWaveLaden(const std::string& datei, int32_t mode, const MappedFile* container,
                              int64_t offset, int64_t groesse) = 0;
   virtual void RWaveStop() = 0;
@@ -97,6 +103,8 @@ class Engine {
   virtual void ARecStop() = 0;
   /// Recording flags; 0x10: the recording ended by itself.
   virtual int32_t ARecTimer() = 0;
+  /// Levels 0..32767 for the meters: which 0 the output's peak since the last call, which 1
+  /// the recording input's.
   virtual int32_t ARecPegel(int32_t which) = 0;
   virtual void ARecInput(int32_t level) = 0;
   virtual int32_t AGetInput() = 0;

@@ -1,7 +1,8 @@
 // Every control of the shipped page kit reaches an owner: each clickable element has an action,
 // each fader a row in the mixer's handler, each key of the key tables its handler; an action
 // that reaches a room not built yet is named in one list here. And the tempo fader, moved with
-// the mouse, sets the tempo the song plays at.
+// the mouse, sets the tempo the song plays at; the drum switches reach the engine, the pad
+// button lights or refuses, and the mixer panel's level meter is drawn on the timer steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 #include "app/tests/Programmsitzung.h"
 #include "arrangement/Ansicht.h"
 #include "input/Eingabe.h"
+#include "library/Katalog.h"
+#include "mixer/Mischpult.h"
+#include "platform/audio/DrumEffects.h"
 #include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
 #include "platform/Input.h"
@@ -25,8 +29,8 @@ const std::set<std::string> kNochNichtGebaut = {
     // The effects unit.
     "EffektPlay", "Effektstop", "EffektSchalter", "EffektSpeichern", "EffektSampleSetzen", "EffektNeuLaden",
     "Effektparameter", "TastaturEinrichten",
-    // The sound tools: recorder, drum switches, generator, time stretch.
-    "AufnahmeUmschalten", "AufnahmeSpur", "DrumSchalter", "DrumTextKlick", "PadAbwurf", "GeneratorAufnahmeBeenden",
+    // The sound tools: recorder, the drum text hook, generator, time stretch.
+    "AufnahmeUmschalten", "AufnahmeSpur", "DrumTextKlick", "GeneratorAufnahmeBeenden",
     "GeneratorAktion", "GeneratorPreset", "GeneratorQuelle", "GeneratorEinrichten", "MatrixPlay", "MatrixEinrichten",
     "MatrixStreifenEinrichten", "StretchAktion", "StretchLaden", "StretchStarten", "Zeitdehnung", "PlayerNeuLaden",
     "StopGrund",
@@ -174,6 +178,78 @@ TEST_F(Bedienung, TempoFaderDraggedWithTheMouseSetsTheSongTempo) {
     const double erwartet = 8 * 4 * 60.0 / f.tempo * 44100;
     EXPECT_NEAR(static_cast<double>(frames), erwartet, 4 * 512) << "tempo " << f.tempo;
   }
+}
+
+TEST_F(Bedienung, DrumSwitchesAndThePadButtonInTheRunningProgram) {
+  Starten();
+  // Each drum switch on the main page switches its effect in the engine and keeps its state.
+  struct Fall {
+    int element;
+    platform::audio::DrumEffect effekt;
+    int16_t mixer::Kanaltabellen::*zustand;
+  };
+  for (Fall f : {Fall{mixer::kDrumFilterKnopf, platform::audio::DrumEffect::Filter, &mixer::Kanaltabellen::DrumFilter},
+                 Fall{mixer::kDrumEchoKnopf, platform::audio::DrumEffect::Echo, &mixer::Kanaltabellen::DrumEcho},
+                 Fall{mixer::kDrumVerzerrungKnopf, platform::audio::DrumEffect::Distortion,
+                      &mixer::Kanaltabellen::DrumVerzerrung}}) {
+    SCOPED_TRACE(f.element);
+    ElementKlicken(f.element);
+    EXPECT_TRUE(engine->Mix().DrumEffectOn(f.effekt));
+    EXPECT_EQ(verbund.Mischpult().Kanaele().*f.zustand, -1);
+    ElementKlicken(f.element);
+    EXPECT_FALSE(engine->Mix().DrumEffectOn(f.effekt));
+    EXPECT_EQ(verbund.Mischpult().Kanaele().*f.zustand, 0);
+  }
+
+  // A sample dropped on the pad button lights it and puts out the matrix and effect buttons.
+  pages::Objekte& o = app->Objekte();
+  o[11].Wert = o[13].Wert = 1;
+  int sample = 0;
+  for (int s = 1; s < 17100 && sample == 0; ++s)
+    if (verbund.Katalog().SampleGruppe[static_cast<size_t>(s)] == library::kGruppeDrum &&
+        verbund.Gruppen()->Bereich(s) != 2)
+      sample = s;
+  ASSERT_GT(sample, 0) << "the kit has a drum sample";
+  verbund.Aktionen().werkzeuge.PadAbwurf(sample);
+  EXPECT_EQ(o[9].Wert, 1);
+  EXPECT_EQ(o[11].Wert, 0);
+  EXPECT_EQ(o[13].Wert, 0);
+  EXPECT_TRUE(dialoge.Shown().empty());
+  // One of the second range is refused with its message.
+  for (int s = 1; s < 17100; ++s) {
+    if (verbund.Gruppen()->Bereich(s) != 2) continue;
+    o[9].Wert = 0;
+    verbund.Aktionen().werkzeuge.PadAbwurf(s);
+    ASSERT_EQ(dialoge.Shown().size(), 1u);
+    EXPECT_EQ(dialoge.Shown()[0].message.prompt, app->Texte()[212]);
+    EXPECT_EQ(dialoge.Shown()[0].message.title, app->Texte()[213]);
+    EXPECT_EQ(o[9].Wert, 0);
+    break;
+  }
+}
+
+TEST_F(Bedienung, TheMixerPanelsLevelMeterIsDrawnOnTheTimerSteps) {
+  Starten();
+  ElementKlicken(17);
+  ASSERT_TRUE(verbund.Seiten()->SeiteAktiv(pages::Mixer));
+  // The meter's place painted over; the timer steps of 100 ms of play draw the meter again:
+  // no recording runs, so it shows its lowest level, every segment dark green.
+  const pages::ObjektStruct& o = app->Objekte()[288];
+  SDL_Surface* back = app->Fenster()->Back();
+  SDL_Rect platz{Sx(o.X), Sy(o.Y), o.Breite, o.Hoehe};
+  const uint32_t fremd = SDL_MapRGB(back->format, 255, 0, 255), dunkelgruen = SDL_MapRGB(back->format, 10, 50, 15);
+  SDL_FillRect(back, &platz, fremd);
+  Spielen(4410);
+  int uebrig = 0, gruen = 0;
+  for (int y = platz.y; y < platz.y + platz.h; ++y) {
+    const auto* zeile = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(back->pixels) + y * back->pitch);
+    for (int x = platz.x; x < platz.x + platz.w; ++x) {
+      uebrig += zeile[x] == fremd;
+      gruen += zeile[x] == dunkelgruen;
+    }
+  }
+  EXPECT_EQ(uebrig, 0);
+  EXPECT_GT(gruen, platz.w * platz.h / 3);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // element table and the other rooms for each fader of the page kit.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
@@ -10,12 +12,15 @@
 #include "mixer/Mischpult.h"
 #include "pages/Objekte.h"
 #include "platform/Clock.h"
+#include "platform/tests/AudioProben.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TestEnv.h"
 #include "text/Texte.h"
 #include "widgets/Bildbox.h"
 #include "widgets/Grafik_FX.h"
 #include "widgets/Seitenregler.h"
 #include "widgets/tests/Streifen.h"
+#include "library/Katalog.h"
 
 namespace zelo::mixer {
 namespace {
@@ -105,7 +110,10 @@ class MischpultTest : public testing::Test {
   pages::Objekte objekte;
   widgets::Grafik_FX fx{objekte};
   widgets::Seitenregler regler{fx, objekte};
-  zelo::test::TestEngine engine;
+  FesteUhr engineUhr;
+  /// The calls pass on to a real engine on the manual device, so the tests can hear them.
+  std::unique_ptr<platform::ZeloEngine> echt = zelo::test::ManuelleEngine(engineUhr, zelo::test::FreshHome());
+  zelo::test::TestEngine engine{echt.get()};
   text::Texte texte;
   FesteUhr uhr;
   Ziele ziele;
@@ -236,6 +244,208 @@ TEST_F(MischpultTest, ChannelStateAppliedAsAWholeAndResetByANewMix) {
   EXPECT_EQ(objekte[kErsterKanalRegler + 4].Wert, kNeueKanalLautstaerke);
   EXPECT_EQ(Werte<&Engine::RWaveParam>(engine).size(), 16u);
   EXPECT_EQ(pult.Kanaele().KanalPan[2], 3) << "a new mix keeps the switches";
+}
+
+// --- What the faders and switches do to the sound -------------------------------------------
+
+using namespace platform::klangtest::proben;
+
+/// Level of `gemessen` against `erwartet` in decibels.
+double Db(double gemessen, double erwartet) { return 20 * std::log10(gemessen / erwartet); }
+
+class MischpultKlangTest : public MischpultTest {
+ protected:
+  /// Plays a steady sound of 16,000 left and 8,000 right on `kanal` and answers the output's
+  /// left and right sample once every change has settled.
+  std::pair<double, double> Hoeren(int kanal) {
+    engine.AStop();
+    int32_t ort = 2;
+    std::string datei;
+    engine.APlay(1, quelle.File(), nullptr, quelle.Size(0), quelle.Offset(0), ort, datei, kanal, 0, 0, 0, 256);
+    engine.AStart(0);
+    engine.APos(100000 * 4);
+    Pcm out(2 * 2000);
+    echt->Mix().RenderManual(out.data(), 2000);
+    return {L(out, 1500), R(out, 1500)};
+  }
+  Container quelle{{Constant(4000, 16000, 8000)}};
+};
+
+TEST_F(MischpultKlangTest, ChannelFaderAndMasterFollowTheirCurvesWithinATenthOfADecibel) {
+  // Both follow (v / 26800)^2; a channel sits at a quarter (-12 dB) of the sound.
+  for (int32_t wert : {32767, 26800, 20000, 13400, 6700}) {
+    SCOPED_TRACE(wert);
+    const double kurve = std::pow(wert / 26800.0, 2);
+    Bewegen(kErsterKanalRegler + 6, wert);
+    Bewegen(kMasterRegler, 26800);
+    auto [l, r] = Hoeren(6);
+    EXPECT_NEAR(Db(l, 16000 * 0.25 * kurve), 0, 0.1);
+    EXPECT_NEAR(Db(r, 8000 * 0.25 * kurve), 0, 0.1);
+
+    Bewegen(kErsterKanalRegler + 6, 26800);
+    Bewegen(kMasterRegler2, wert);
+    std::tie(l, r) = Hoeren(6);
+    EXPECT_NEAR(Db(l, 16000 * 0.25 * kurve), 0, 0.1);
+    EXPECT_EQ(objekte[kMasterRegler].Wert, wert) << "the other master copy follows";
+  }
+  Bewegen(kErsterKanalRegler + 6, 0);
+  EXPECT_EQ(Hoeren(6), std::make_pair(0.0, 0.0)) << "the bottom is silence";
+}
+
+TEST_F(MischpultKlangTest, ChannelSwitchesOnEitherPageGiveThePanStates) {
+  // Switch A feeds the left output, B the right; one side alone folds both inputs at -3 dB.
+  struct Fall {
+    int gedrueckt;  // element pressed, on either page
+    double links, rechts;
+  };
+  const double gefaltet = (16000 + 8000) * 0.70710678 * 0.25;
+  objekte[kSchalterA + 9].Wert = objekte[kSchalterA2 + 9].Wert = 1;
+  objekte[kSchalterB + 9].Wert = objekte[kSchalterB2 + 9].Wert = 1;
+  for (Fall f : {Fall{kSchalterB + 9, gefaltet, 0}, Fall{kSchalterA2 + 9, 0, 0}, Fall{kSchalterB2 + 9, 0, gefaltet},
+                 Fall{kSchalterA + 9, 16000 * 0.25, 8000 * 0.25}}) {
+    SCOPED_TRACE(f.gedrueckt);
+    objekte[f.gedrueckt].Wert = objekte[f.gedrueckt].Wert ? 0 : 1;
+    pult.KanalKnopf(f.gedrueckt);
+    EXPECT_EQ(objekte[kSchalterA + 9].Wert, objekte[kSchalterA2 + 9].Wert);
+    EXPECT_EQ(objekte[kSchalterB + 9].Wert, objekte[kSchalterB2 + 9].Wert);
+    const auto [l, r] = Hoeren(9);
+    // A side that is off is silent; one that is on is within a tenth of a decibel.
+    for (auto [gemessen, erwartet] : {std::pair{l, f.links}, std::pair{r, f.rechts}}) {
+      if (erwartet == 0) {
+        EXPECT_EQ(gemessen, 0);
+      } else {
+        EXPECT_NEAR(Db(gemessen, erwartet), 0, 0.1);
+      }
+    }
+  }
+}
+
+TEST_F(MischpultKlangTest, TempoFaderPlaysTheMixAt120To160BeatsPerMinute) {
+  // The library's material is at 140: a 2,205 Hz tone plays at 2,205 x tempo / 140. Counted by
+  // zero crossings over two seconds the frequency is good to a quarter of a hertz, the tempo
+  // to a fiftieth of a beat.
+  Container ton({Sine(300000, 2205, 12000)});
+  for (auto [wert, tempo] : {std::pair{0, 120.0}, std::pair{16384, 140.0}, std::pair{32767, 160.0}}) {
+    SCOPED_TRACE(wert);
+    Bewegen(kTempoRegler, wert);
+    engine.AStop();
+    int32_t ort = 2;
+    std::string datei;
+    engine.APlay(1, ton.File(), nullptr, ton.Size(0), ton.Offset(0), ort, datei, 0, 0, 0, 0, 256);
+    engine.AStart(0);
+    engine.APos(1000000 * 4);
+    Pcm out(2 * 90000);
+    echt->Mix().RenderManual(out.data(), 90000);
+    int wechsel = 0;
+    for (int64_t k = 1001; k < 1001 + 88200; ++k) wechsel += (L(out, k - 1) < 0) != (L(out, k) < 0);
+    const double hz = wechsel / 2.0 / 2.0;
+    EXPECT_NEAR(140 * hz / 2205, tempo, 0.02);
+  }
+}
+
+TEST_F(MischpultTest, DrumSwitchesKeepTheirStateAndSwitchTheEngine) {
+  struct Fall {
+    int element;
+    int32_t wert;  // the element's value the click left
+    const char* name;
+    int16_t Kanaltabellen::*zustand;
+  };
+  const Fall faelle[] = {
+      {kDrumEchoKnopf, 1, "DEchoLed", &Kanaltabellen::DrumEcho},
+      {kDrumEchoKnopf, 0, "DEchoLed", &Kanaltabellen::DrumEcho},
+      {kDrumFilterKnopf, 1, "DFilterLed", &Kanaltabellen::DrumFilter},
+      {kDrumVerzerrungKnopf, 1, "DDistortionLed", &Kanaltabellen::DrumVerzerrung},
+  };
+  for (const Fall& f : faelle) {
+    engine.Vergessen<&Engine::RDrum>();
+    objekte[f.element].Wert = f.wert;
+    pult.DrumSchalter(f.element);
+    const int16_t erwartet = f.wert ? -1 : 0;
+    EXPECT_EQ(pult.Kanaele().*f.zustand, erwartet);
+    ASSERT_EQ(engine.Aufrufe<&Engine::RDrum>().size(), 1u);
+    EXPECT_EQ(engine.Aufrufe<&Engine::RDrum>()[0], std::make_tuple(std::string(f.name), int32_t{erwartet}, 0));
+  }
+  EXPECT_TRUE(echt->Mix().DrumEffectOn(platform::audio::DrumEffect::Filter));
+  EXPECT_FALSE(echt->Mix().DrumEffectOn(platform::audio::DrumEffect::Echo));
+
+  // A mix's drum block applied: the engine and the switches follow the states.
+  pult.Kanaele().DrumFilter = 0;
+  pult.Kanaele().DrumEcho = -1;
+  pult.Kanaele().DrumVerzerrung = 0;
+  ziele.log.clear();
+  pult.DrumAnwenden();
+  EXPECT_EQ(objekte[kDrumEchoKnopf].Wert, 1);
+  EXPECT_EQ(objekte[kDrumFilterKnopf].Wert, 0);
+  EXPECT_EQ(ziele.log, (std::vector<std::string>{"SchalterZeigen 220 aus", "SchalterZeigen 221 an",
+                                                 "SchalterZeigen 222 aus"}));
+  EXPECT_FALSE(echt->Mix().DrumEffectOn(platform::audio::DrumEffect::Filter));
+  EXPECT_TRUE(echt->Mix().DrumEffectOn(platform::audio::DrumEffect::Echo));
+  EXPECT_FALSE(echt->Mix().DrumEffectOn(platform::audio::DrumEffect::Distortion));
+}
+
+TEST_F(MischpultTest, DrumSoundsAreToldByTheCatalogueGroup) {
+  library::Katalog katalog;
+  katalog.SampleGruppe.assign(100, 1);
+  katalog.SampleGruppe[42] = library::kGruppeDrum;
+  pult.DrumklaengeKennen(katalog);
+  ASSERT_EQ(engine.Aufrufe<&Engine::ADrumKennung>().size(), 1u);
+  const auto& ist = std::get<0>(engine.Aufrufe<&Engine::ADrumKennung>()[0]);
+  EXPECT_TRUE(ist(42));
+  EXPECT_FALSE(ist(41));
+  EXPECT_FALSE(ist(0)) << "the scratch slot";
+  EXPECT_FALSE(ist(-1));
+  EXPECT_FALSE(ist(100));
+  katalog.SampleGruppe[41] = library::kGruppeDrum;
+  EXPECT_TRUE(ist(41)) << "read when a sound is handed over, not when the mixer was told";
+}
+
+/// Records the meters drawn; answers the page set and the tools' states it is given.
+class Pegelprotokoll : public Pegelumgebung {
+ public:
+  int seiten = 0;
+  bool aufnahme = false, effekt = false, stretch = false;
+  std::vector<std::tuple<int32_t, int, int32_t>> gezeichnet;
+  bool SeiteAktiv(int seite) override { return (seiten & seite) != 0; }
+  bool NimmtAuf() override { return aufnahme; }
+  bool EffektKlingt() override { return effekt; }
+  bool StretchKlingt() override { return stretch; }
+  void Zeichnen(int32_t handle, int element, int32_t pegel) override {
+    gezeichnet.emplace_back(handle, element, pegel);
+  }
+};
+
+TEST_F(MischpultTest, LevelMetersDrawOnTheirPagesOnly) {
+  using Zeichnung = std::tuple<int32_t, int, int32_t>;
+  engine.Antwort<&Engine::ARecPegel>([](int32_t welcher) { return welcher == 0 ? -20000 : 40000; });
+  const std::array<int32_t, 3> handles = {1, 2, 3};
+  struct Fall {
+    int seiten;
+    bool aufnahme, effekt, stretch;
+    std::vector<Zeichnung> erwartet;
+  };
+  const Fall faelle[] = {
+      // No meter page shown: nothing.
+      {pages::Hauptbild, false, false, false, {}},
+      // Mixer page: the input level while recording, limited to 32767; else 0, drawn as 1.
+      {pages::Mixer, true, false, false, {{1, 288, 32767}}},
+      {pages::Mixer, false, false, false, {{1, 288, 1}}},
+      // Matrix and effect page: the effect sound's level, unsigned; 1 while none plays.
+      {pages::Matrix | pages::Effect, false, true, false, {{2, 699, 20000}, {3, 371, 20000}}},
+      {pages::Matrix, false, false, false, {{2, 699, 1}}},
+      // The effect page's meter rests while the time stretcher plays.
+      {pages::Effect, false, true, true, {}},
+  };
+  for (const Fall& f : faelle) {
+    Pegelprotokoll p;
+    p.seiten = f.seiten, p.aufnahme = f.aufnahme, p.effekt = f.effekt, p.stretch = f.stretch;
+    pult.VolBars(p, handles);
+    EXPECT_EQ(p.gezeichnet, f.erwartet) << f.seiten;
+  }
+  // A meter that was not made is never drawn.
+  Pegelprotokoll p;
+  p.seiten = pages::Mixer | pages::Matrix | pages::Effect;
+  pult.VolBars(p, {0, 0, 0});
+  EXPECT_TRUE(p.gezeichnet.empty());
 }
 
 }  // namespace

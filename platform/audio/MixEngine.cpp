@@ -215,6 +215,7 @@ bool MixEngine::Play(const PlayRequest& r) {
   c.end = end;
   c.offset = skip;
   c.gain = SoundGain(r.volume);
+  c.drum = r.drum;
   c.sound = sound;
   if (sound.owner) sound.owner->users.fetch_add(1, std::memory_order_acq_rel);
   if (Send(c, false)) return true;
@@ -295,6 +296,17 @@ void MixEngine::SetMasterVolume(int32_t value) {
   Command c;
   c.kind = Command::Kind::Master;
   c.gain = MasterGain(master_);
+  Send(c, true);
+}
+
+void MixEngine::SetDrumEffect(DrumEffect effect, bool on) {
+  const int i = static_cast<int>(effect);
+  if (i < 0 || i >= kDrumEffectCount) return;
+  drumEffects_[i] = on;
+  Command c;
+  c.kind = Command::Kind::Drum;
+  c.channel = i;
+  c.start = on ? 1 : 0;
   Send(c, true);
 }
 

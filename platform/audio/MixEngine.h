@@ -40,6 +40,7 @@ struct PlayRequest {
   int64_t duration = 0;  ///< 0 or less: to the end of the sound
   int64_t skip = 0;      ///< bytes of the sound left out at its start
   int32_t volume = 256;  ///< 0 to 512, 256 = unity
+  bool drum = false;     ///< a drum sound: it passes the drum effects
 };
 
 /// The flag AStop reports when the output ran dry since the last start.
@@ -89,6 +90,13 @@ class MixEngine {
   /// RWaveParam(50, x): 1 while a single sound is auditioned, 0 for mix playback.
   void SetAuditionMode(int32_t mode) { audition_ = mode; }
   int32_t AuditionMode() const { return audition_; }
+
+  // --- Drum effects and levels ---------------------------------------------------------
+  /// Switches a drum effect of the drum bus; it fades in or out.
+  void SetDrumEffect(DrumEffect effect, bool on);
+  bool DrumEffectOn(DrumEffect effect) const { return drumEffects_[static_cast<int>(effect)]; }
+  /// The largest output sample (0..32767) since the last call; the renderer measures it.
+  int32_t TakeOutputPeak() { return mixer_->TakePeak(); }
 
   // --- Files ----------------------------------------------------------------------------
   /// Length in engine bytes of an own sound file; 0 when missing.
@@ -143,6 +151,7 @@ class MixEngine {
   int32_t master_ = kFaderReference;
   int32_t pitch_ = 6300;
   int32_t audition_ = 0;
+  bool drumEffects_[kDrumEffectCount] = {};
   uint32_t startSerial_ = 0;
   uint64_t underrunsAtStart_ = 0;
   std::map<std::pair<const MappedFile*, int64_t>, int64_t> containerSizes_;

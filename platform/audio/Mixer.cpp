@@ -54,7 +54,8 @@ void Advance(PanMatrix& m, const PanMatrix& d) {
 Mixer::Mixer()
     : commands_(kCommandCapacity),
       voices_(kVoiceCapacity),
-      channelBuffers_(static_cast<size_t>(kChannelCount) * kMaxBlockFrames * 2),
+      channelBuffers_(static_cast<size_t>(2 * kChannelCount) * kMaxBlockFrames * 2),
+      drumBus_(static_cast<size_t>(kMaxBlockFrames) * 2),
       weights_(static_cast<size_t>(kMaxBlockFrames) * 8),
       tail_(kTailFrames * 2) {
   for (auto& c : channels_) c.current = c.target = PanFor(0, ChannelGain(kFaderReference));
@@ -73,6 +74,9 @@ void Mixer::Apply(const Command& c) noexcept {
       serial_ = static_cast<uint32_t>(c.start);
       horizon_ = std::clamp<int64_t>(c.end, 0, kMaxTimelineFrames);
       running_ = true;
+      // Every run starts with empty effects, so that the same commands give the same sound
+      // (live and in an export).
+      drums_.Reset();
       Publish();
       break;
     case Command::Kind::Stop: StopAll(); break;
@@ -85,6 +89,9 @@ void Mixer::Apply(const Command& c) noexcept {
         ch.delta = Step(ch.current, ch.target);
         ch.remaining = kGainRampFrames;
       }
+      break;
+    case Command::Kind::Drum:
+      drums_.Switch(static_cast<DrumEffect>(c.channel), c.start != 0);
       break;
     case Command::Kind::Master:
       masterTarget_ = c.gain;
@@ -101,7 +108,7 @@ void Mixer::AddVoice(const Command& c) noexcept {
     if (c.sound.owner) c.sound.owner->users.fetch_sub(1, std::memory_order_acq_rel);
     return;
   }
-  Voice v{c.voiceKind, c.channel, c.start, c.end, c.offset, c.gain, true, true, c.sound};
+  Voice v{c.voiceKind, c.channel, c.start, c.end, c.offset, c.gain, true, true, c.drum, c.sound};
   // A sound that arrives after its start (the UI fell behind) keeps its place in time but
   // begins where the mix is now, with a ramp.
   const int64_t now = (time_ + kFixedOne - 1) >> kFixedShift;
@@ -118,7 +125,8 @@ void Mixer::AddVoice(const Command& c) noexcept {
   // A frame of slack covers the rounding of byte positions to frames.
   for (int i = 0; i < voiceCount_; ++i) {
     Voice& other = voices_[static_cast<size_t>(i)];
-    if (other.channel != v.channel) continue;
+    // A drum and another sound may take different paths, so only like meets like seamlessly.
+    if (other.channel != v.channel || other.drum != v.drum) continue;
     if (std::abs(other.end - v.start) <= 1) other.rampOut = v.rampIn = false;
     if (std::abs(v.end - other.start) <= 1) other.rampIn = v.rampOut = false;
   }
@@ -151,11 +159,13 @@ void Mixer::StopAll() noexcept {
     audible = kept > 0;
   }
   if (audible) {
+    drumPath_ = drums_.Active();
     RenderVoices(time_, kTailFrames);
-    MixChannels(tail_.data(), kTailFrames);
+    MixChannels(tail_.data(), kTailFrames, true);
     tailFrames_ = kTailFrames;
     tailPos_ = 0;
   }
+  drums_.Reset();
   for (int i = 0; i < voiceCount_; ++i) ReleaseVoice(voices_[static_cast<size_t>(i)]);
   voiceCount_ = 0;
   running_ = false;
@@ -211,7 +221,7 @@ void AddInterior(const SoundView& snd, FixedFrames pos0, FixedFrames step, const
 }  // namespace
 
 void Mixer::RenderVoices(FixedFrames t, int frames) noexcept {
-  bool touched[kChannelCount] = {};
+  bool touched[2 * kChannelCount] = {};
   const FixedFrames step = step_;
   {
     FixedFrames tk = t;
@@ -232,10 +242,11 @@ void Mixer::RenderVoices(FixedFrames t, int frames) noexcept {
     if (k0 >= frames) continue;
     const int64_t k1 = std::min<int64_t>(FirstFrameAt(t, step, e), frames);
     if (k1 <= k0) continue;
-    float* buf = channelBuffers_.data() + static_cast<size_t>(v.channel) * kMaxBlockFrames * 2;
-    if (!touched[v.channel]) {
+    const int b = v.drum && drumPath_ ? kChannelCount + v.channel : v.channel;
+    float* buf = channelBuffers_.data() + static_cast<size_t>(b) * kMaxBlockFrames * 2;
+    if (!touched[b]) {
       std::memset(buf, 0, sizeof(float) * static_cast<size_t>(frames) * 2);
-      touched[v.channel] = true;
+      touched[b] = true;
     }
     const SoundView& snd = v.sound;
     const float gain = v.gain * kPcmScale;
@@ -271,31 +282,55 @@ void Mixer::RenderVoices(FixedFrames t, int frames) noexcept {
       addChecked(k0, k1);
     }
   }
-  for (int c = 0; c < kChannelCount; ++c) touched_[c] = touched[c];
+  for (int c = 0; c < 2 * kChannelCount; ++c) touched_[c] = touched[c];
 }
 
-void Mixer::MixChannels(float* out, int frames) noexcept {
+void Mixer::MixChannels(float* out, int frames, bool fadeDrums) noexcept {
   std::memset(out, 0, sizeof(float) * static_cast<size_t>(frames) * 2);
+  float* bus = drumBus_.data();
+  if (drumPath_) std::memset(bus, 0, sizeof(float) * static_cast<size_t>(frames) * 2);
   for (int c = 0; c < kChannelCount; ++c) {
     Channel& ch = channels_[c];
     int k = 0;
     const float* b = channelBuffers_.data() + static_cast<size_t>(c) * kMaxBlockFrames * 2;
+    const float* d = channelBuffers_.data() + static_cast<size_t>(kChannelCount + c) * kMaxBlockFrames * 2;
+    const bool voices = touched_[c], drums = drumPath_ && touched_[kChannelCount + c];
     // A change of volume or pan glides over a fixed number of frames, whatever the block size.
     const int glide = std::min(frames, ch.remaining);
     for (; k < glide; ++k) {
       Advance(ch.current, ch.delta);
-      if (touched_[c]) {
+      if (voices) {
         out[2 * k] += ch.current.ll * b[2 * k] + ch.current.rl * b[2 * k + 1];
         out[2 * k + 1] += ch.current.lr * b[2 * k] + ch.current.rr * b[2 * k + 1];
+      }
+      if (drums) {
+        bus[2 * k] += ch.current.ll * d[2 * k] + ch.current.rl * d[2 * k + 1];
+        bus[2 * k + 1] += ch.current.lr * d[2 * k] + ch.current.rr * d[2 * k + 1];
       }
     }
     ch.remaining -= glide;
     if (ch.remaining == 0) ch.current = ch.target;
-    if (!touched_[c]) continue;
     const PanMatrix m = ch.current;
-    for (; k < frames; ++k) {
-      out[2 * k] += m.ll * b[2 * k] + m.rl * b[2 * k + 1];
-      out[2 * k + 1] += m.lr * b[2 * k] + m.rr * b[2 * k + 1];
+    if (voices) {
+      for (int j = k; j < frames; ++j) {
+        out[2 * j] += m.ll * b[2 * j] + m.rl * b[2 * j + 1];
+        out[2 * j + 1] += m.lr * b[2 * j] + m.rr * b[2 * j + 1];
+      }
+    }
+    if (drums) {
+      for (int j = k; j < frames; ++j) {
+        bus[2 * j] += m.ll * d[2 * j] + m.rl * d[2 * j + 1];
+        bus[2 * j + 1] += m.lr * d[2 * j] + m.rr * d[2 * j + 1];
+      }
+    }
+  }
+  if (drumPath_) {
+    drums_.Process(bus, frames, static_cast<double>(step_) / static_cast<double>(kFixedOne));
+    const float fade = fadeDrums ? 1.0f / static_cast<float>(frames) : 0.0f;
+    for (int k = 0; k < frames; ++k) {
+      const float a = 1.0f - fade * static_cast<float>(k);
+      out[2 * k] += a * bus[2 * k];
+      out[2 * k + 1] += a * bus[2 * k + 1];
     }
   }
   int k = 0;
@@ -319,6 +354,7 @@ void Mixer::Process(float* out, int frames) noexcept {
       if (live < n) horizonHolds_.fetch_add(1, std::memory_order_relaxed);
     }
     if (live > 0) {
+      drumPath_ = drums_.Active();
       RenderVoices(time_, live);
       MixChannels(out, live);
       time_ += live * step_;
@@ -338,10 +374,21 @@ void Mixer::Process(float* out, int frames) noexcept {
       out[2 * k + 1] += tail_[static_cast<size_t>(2 * tailPos_ + 1)];
     }
     for (int i = 0; i < n * 2; ++i) out[i] = SoftClip(out[i]);
+    MeasurePeak(out, n);
     out += n * 2;
     frames -= n;
   }
   Publish();
+}
+
+void Mixer::MeasurePeak(const float* out, int frames) noexcept {
+  float m = 0;
+  for (int i = 0; i < frames * 2; ++i) m = std::max(m, std::fabs(out[i]));
+  const auto level = static_cast<int32_t>(std::min(m, 1.0f) * 32767.0f + 0.5f);
+  // The UI thread takes the value and zeroes it at any moment: only a larger value replaces it.
+  int32_t seen = peak_.load(std::memory_order_relaxed);
+  while (level > seen && !peak_.compare_exchange_weak(seen, level, std::memory_order_acq_rel)) {
+  }
 }
 
 void Mixer::Publish() noexcept {

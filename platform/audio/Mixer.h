@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/audio/DrumEffects.h"
 #include "platform/audio/Gains.h"
 #include "platform/audio/SpscQueue.h"
 
@@ -44,10 +45,11 @@ struct SoundView {
 enum class VoiceKind : uint8_t { Sample };
 
 struct Command {
-  enum class Kind : uint8_t { Play, Start, Stop, Horizon, Pitch, Channel, Master };
+  enum class Kind : uint8_t { Play, Start, Stop, Horizon, Pitch, Channel, Master, Drum };
   Kind kind = Kind::Stop;
   VoiceKind voiceKind = VoiceKind::Sample;
-  int32_t channel = 0;
+  bool drum = false;    ///< Play: a drum sound, which passes the drum effects
+  int32_t channel = 0;  ///< Drum: the effect (DrumEffect); start 1 switches it on, 0 off
   int64_t start = 0;   ///< Play: first timeline frame. Start: serial. Horizon: frame. Pitch: step
   int64_t end = 0;     ///< Play: timeline frame after the last. Start: horizon frame
   int64_t offset = 0;  ///< Play: first source frame
@@ -93,6 +95,8 @@ class Mixer {
   uint64_t DroppedVoices() const { return droppedVoices_.load(std::memory_order_relaxed); }
   uint64_t HorizonHolds() const { return horizonHolds_.load(std::memory_order_relaxed); }
   int ActiveVoices() const noexcept { return voiceCount_; }
+  /// Any thread: the largest output sample (0..32767) since the last call, and starts anew.
+  int32_t TakePeak() { return peak_.exchange(0, std::memory_order_acq_rel); }
 
  private:
   struct Voice {
@@ -101,6 +105,7 @@ class Mixer {
     int64_t start, end, offset;
     float gain;
     bool rampIn, rampOut;
+    bool drum;
     SoundView sound;
   };
   /// A channel's matrix glides to a new value over kGainRampFrames output frames.
@@ -115,20 +120,31 @@ class Mixer {
   void ReleaseVoice(Voice& v) noexcept;
   /// Adds the voices into the channel buffers for `frames` output frames from timeline `t`.
   void RenderVoices(FixedFrames t, int frames) noexcept;
-  /// Mixes the channel buffers into `out` with the channel and master gains.
-  void MixChannels(float* out, int frames) noexcept;
+  /// Mixes the channel buffers into `out` with the channel and master gains; the drum buffers
+  /// go through the drum effects first. `fadeDrums` fades the drum bus out over the frames
+  /// (the tail after a stop, which must not end in the middle of an echo).
+  void MixChannels(float* out, int frames, bool fadeDrums = false) noexcept;
+  /// The block's largest output sample, for the level meters.
+  void MeasurePeak(const float* out, int frames) noexcept;
   void Publish() noexcept;
 
   SpscQueue<Command> commands_;
   std::vector<Voice> voices_;
   int voiceCount_ = 0;
-  std::vector<float> channelBuffers_;  ///< kChannelCount blocks of kMaxBlockFrames stereo frames
+  /// kChannelCount blocks of kMaxBlockFrames stereo frames, then as many for the drum voices of
+  /// each channel while the drum effects are at work.
+  std::vector<float> channelBuffers_;
+  std::vector<float> drumBus_;  ///< one block: the drum voices after their channels
   /// Interpolation weights of each frame of the block, shared by all voices: every voice starts
   /// on a whole frame, so all read their sources at the same fraction. Per frame the weights
   /// w0 w0 w1 w1 w2 w2 w3 w3, laid out for the stereo vector path.
   std::vector<float> weights_;
   Channel channels_[kChannelCount];
-  bool touched_[kChannelCount] = {};  ///< channels that received a voice in the current block
+  bool touched_[2 * kChannelCount] = {};  ///< buffers that received a voice in the current block
+  /// The drum voices go to their own buffers and the drum effects in this block; otherwise
+  /// they join their channel's voices, and the output is that of a mix without effects.
+  bool drumPath_ = false;
+  DrumEffects drums_;
   float masterCurrent_ = 1, masterTarget_ = 1, masterDelta_ = 0;
   int masterRemaining_ = 0;
 
@@ -143,6 +159,7 @@ class Mixer {
   int tailFrames_ = 0, tailPos_ = 0;
 
   std::atomic<uint64_t> published_{0};
+  std::atomic<int32_t> peak_{0};
   std::atomic<uint64_t> droppedVoices_{0};
   std::atomic<uint64_t> horizonHolds_{0};
 };

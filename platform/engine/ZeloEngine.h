@@ -58,6 +58,7 @@ class ZeloEngine final : public Engine {
 
   int32_t REffekt(const std::string& name, int32_t wert) override;
   int32_t RDrum(const std::string& name, int32_t wert, int32_t extra) override;
+  void ADrumKennung(std::function<bool(int32_t)> istDrum) override;
   int32_t RWaveLaden(const std::string& datei, int32_t mode, const MappedFile* container, int64_t offset,
                      int64_t groesse) override;
   void RWaveStop() override;
@@ -96,6 +97,7 @@ class ZeloEngine final : public Engine {
   std::vector<std::string> sortKeys_;
   std::vector<int32_t> sortOrder_;
   size_t sortPos_ = 0;
+  std::function<bool(int32_t)> istDrum_;
 };
 
 }  // namespace zelo::platform

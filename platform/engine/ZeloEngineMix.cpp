@@ -1,6 +1,11 @@
-// The rows of the call contract that make sound, forwarded to the mixing engine. The sound-tool
-// and recording rows answer as an engine without those tools does; the tools arrive as further
-// voice kinds and channel processors of the mixer.
+// The rows of the call contract that make sound, forwarded to the mixing engine. The drum
+// effects switch the mixer's drum bus; the other sound-tool rows and the recording rows answer
+// as an engine without those tools does; the tools arrive as further voice kinds and channel
+// processors of the mixer.
+#include <strings.h>
+
+#include <utility>
+
 #include "platform/audio/MixEngine.h"
 #include "platform/engine/ZeloEngine.h"
 
@@ -34,8 +39,8 @@ void ZeloEngine::AExit() {
 }
 void ZeloEngine::AEnd() { mix_->Close(); }
 
-int32_t ZeloEngine::APlay(int32_t, const MappedFile* container, const MappedFile* siblingCache, int64_t groesse,
-                          int64_t offset, int32_t& ort, std::string& datei, int32_t kanal, int64_t start,
+int32_t ZeloEngine::APlay(int32_t sampleNr, const MappedFile* container, const MappedFile* siblingCache,
+                          int64_t groesse, int64_t offset, int32_t& ort, std::string& datei, int32_t kanal, int64_t start,
                           int64_t dauer, int64_t versatz, int32_t lautstaerke) {
   audio::PlayRequest r;
   r.container = container;
@@ -49,6 +54,7 @@ int32_t ZeloEngine::APlay(int32_t, const MappedFile* container, const MappedFile
   r.duration = dauer;
   r.skip = versatz;
   r.volume = lautstaerke;
+  r.drum = istDrum_ && istDrum_(sampleNr);
   return mix_->Play(r) ? -1 : 0;
 }
 
@@ -74,7 +80,21 @@ int32_t ZeloEngine::ALautGet(int32_t) { return mix_->MasterVolume(); }
 void ZeloEngine::ALautSet(int32_t wert) { mix_->SetMasterVolume(wert); }
 
 int32_t ZeloEngine::REffekt(const std::string&, int32_t) { return 0; }
-int32_t ZeloEngine::RDrum(const std::string&, int32_t, int32_t) { return 0; }
+int32_t ZeloEngine::RDrum(const std::string& name, int32_t wert, int32_t) {
+  static constexpr std::pair<const char*, audio::DrumEffect> kNamen[] = {
+      {"DFilterLed", audio::DrumEffect::Filter},
+      {"DEchoLed", audio::DrumEffect::Echo},
+      {"DDistortionLed", audio::DrumEffect::Distortion},
+  };
+  for (const auto& [n, effekt] : kNamen) {
+    if (strcasecmp(name.c_str(), n) != 0) continue;
+    mix_->SetDrumEffect(effekt, wert != 0);
+    return -1;
+  }
+  return 0;
+}
+
+void ZeloEngine::ADrumKennung(std::function<bool(int32_t)> istDrum) { istDrum_ = std::move(istDrum); }
 int32_t ZeloEngine::RWaveLaden(const std::string&, int32_t, const MappedFile*, int64_t, int64_t) { return 0; }
 void ZeloEngine::RWaveStop() {}
 int32_t ZeloEngine::RWavToTemp(const std::string&, const std::string&, int32_t, const MappedFile*, int64_t, int64_t,
@@ -86,7 +106,8 @@ int32_t ZeloEngine::ARecTest(const std::string&) { return 0; }
 int32_t ZeloEngine::ARecDuplex(const std::string&) { return 0; }
 void ZeloEngine::ARecStop() {}
 int32_t ZeloEngine::ARecTimer() { return 0; }
-int32_t ZeloEngine::ARecPegel(int32_t) { return 0; }
+// No recording input exists yet, so its level is silence.
+int32_t ZeloEngine::ARecPegel(int32_t which) { return which == 0 ? mix_->TakeOutputPeak() : 0; }
 void ZeloEngine::ARecInput(int32_t) {}
 int32_t ZeloEngine::AGetInput() { return 0; }
 
