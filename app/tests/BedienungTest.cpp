@@ -30,8 +30,8 @@ const std::set<std::string> kNochNichtGebaut = {
     "GeneratorAktion", "GeneratorPreset", "GeneratorQuelle", "GeneratorEinrichten", "MatrixPlay", "MatrixEinrichten",
     "MatrixStreifenEinrichten", "StretchAktion", "StretchLaden", "StretchStarten", "Zeitdehnung", "PlayerNeuLaden",
     "StopGrund",
-    // The disk: mix files, undo, import and export.
-    "NeuerMix", "MixSpeichern", "MixOeffnen", "UndoSichern", "UndoHolen", "Import", "Export",
+    // The disk: import and export.
+    "Import", "Export",
     // The sample editor over a clicked block, and the help prompt.
     "EditorWerteUebernehmen", "EditorLautstaerke", "HilfePrompt"};
 
