@@ -311,6 +311,22 @@ bool MixSpeichernNach(const std::string& pfad, const Mixquelle& quelle, Einbettu
   });
 }
 
+bool AutosaveSchreiben(const std::string& pfad, const Mixquelle& quelle, std::string& letzterStand) {
+  struct Speicher final : platform::ByteSink {
+    bool Write(std::string_view bytes) override {
+      inhalt.append(bytes);
+      return true;
+    }
+    std::string inhalt;
+  } speicher;
+  speicher.inhalt.reserve(letzterStand.size());
+  MixSchreiben(speicher, quelle, Einbettung::Ohne);
+  if (speicher.inhalt == letzterStand && platform::FileExists(pfad)) return false;
+  if (!platform::WriteFileSafely(pfad, speicher.inhalt)) return false;
+  letzterStand = std::move(speicher.inhalt);
+  return true;
+}
+
 std::string MitMixEndung(const std::string& pfad) {
   return DateiTeil(pfad).find('.') == std::string::npos ? pfad + ".mix" : pfad;
 }

@@ -114,6 +114,11 @@ using Ausgabehuelle = std::function<std::unique_ptr<platform::ByteSink>(platform
 bool MixSpeichernNach(const std::string& pfad, const Mixquelle& quelle, Einbettung einbettung,
                       platform::KeepBackup sicherung, const Ausgabehuelle& huelle = {});
 
+/// The autosave's write: the song without sound files, written by the safe-saving rule only
+/// when its bytes differ from `letzterStand` (the last copy written), which it then becomes.
+/// True when it wrote. Short enough to run between two frames of the UI thread.
+bool AutosaveSchreiben(const std::string& pfad, const Mixquelle& quelle, std::string& letzterStand);
+
 // --- Reading ----------------------------------------------------------------------------------
 
 /// One entry as the file holds it.

@@ -21,16 +21,6 @@ std::string DateiTeil(const std::string& pfad) {
   return s == std::string::npos ? pfad : pfad.substr(s + 1);
 }
 
-/// Collects what the writer produces, for the autosave's comparison with its last copy.
-class Speichersenke final : public platform::ByteSink {
- public:
-  bool Write(std::string_view bytes) override {
-    inhalt.append(bytes);
-    return true;
-  }
-  std::string inhalt;
-};
-
 }  // namespace
 
 Mixverwaltung::Mixverwaltung(Diskteile teile) : teile_(std::move(teile)) {}
@@ -208,12 +198,7 @@ bool Mixverwaltung::Autosave() {
   if (autosaveGelaufen_ && jetzt - autosaveZeit_ < kAutosaveAbstandMs) return false;
   autosaveGelaufen_ = true;
   autosaveZeit_ = jetzt;
-  Speichersenke senke;
-  MixSchreiben(senke, Quelle(), Einbettung::Ohne);
-  if (senke.inhalt == autosaveStand_ && platform::FileExists(Autosavedatei())) return false;
-  if (!platform::WriteFileSafely(Autosavedatei(), senke.inhalt)) return false;
-  autosaveStand_ = std::move(senke.inhalt);
-  return true;
+  return AutosaveSchreiben(Autosavedatei(), Quelle(), autosaveStand_);
 }
 
 void Mixverwaltung::AutosaveEntfernen() {
