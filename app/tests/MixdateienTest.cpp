@@ -170,6 +170,7 @@ TEST_F(Mixdateien, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldFile) {
     };
     return std::make_unique<Voll>(datei);
   };
+  const std::string name = V().Disk().Mixname;
   dateien.Antworten({ziel, "", "", false, true, {}});
   Strg(SDLK_s, SDL_SCANCODE_S);
   EXPECT_EQ(zelo::test::ReadFile(ziel), "the previous mix");
@@ -178,7 +179,7 @@ TEST_F(Mixdateien, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldFile) {
   EXPECT_EQ(m.prompt, app->Texte()[54] + " " + ziel + app->Texte()[55]);
   EXPECT_EQ(m.title, app->Texte()[56]);
   EXPECT_TRUE(V().MixGeaendert()) << "a failed save leaves the song unsaved";
-  EXPECT_EQ(V().Disk().Mixname, "");
+  EXPECT_EQ(V().Disk().Mixname, name);
 
   // Into a folder nobody may write to (root may write anywhere, so only for a user).
   if (::geteuid() != 0) {
@@ -275,7 +276,7 @@ TEST_F(Mixdateien, AnsweringNoToTheRestoreStartsWithTheStartMix) {
   ASSERT_EQ(app->Ordner().Arbeitsordner, arbeit);
   EXPECT_EQ(dialoge.Shown().back().message.prompt, app->Texte()[arrangement::kTextWiederherstellen]);
   EXPECT_FALSE(platform::FileExists(arbeit + "autosave.mix"));
-  EXPECT_EQ(Eintraege(), 0u);
+  EXPECT_FALSE(V().MixGeaendert()) << "the start mix, not a restored song";
 }
 
 }  // namespace

@@ -134,9 +134,11 @@ bool MakeSoundKit(const std::string& mediumRoot) {
   }
   if (!library::KatalogSpeichern(katalog, zub + "flint20.inf")) return Fail(zub + "flint20.inf");
 
+#ifdef ZELO_DEMO_SONG
   // The default start mix: a song on the library's samples.
   const std::string demo = platform::WithSlash(mediumRoot) + kDemoSong;
   if (!platform::MakeFolders(source + "demo/") || !WriteDemoSong(demo, plan)) return Fail(demo);
+#endif
 
   // The pre-cache list names the samples in container order: the cache is a sparse copy of
   // the container, so the installer fills it from the front.

@@ -357,6 +357,9 @@ TEST(SoundKit, BassesPlayTheRootTheirNameGives) {
 
 
 TEST(SoundKit, DemoSongIsTheStartMixOnEveryGroup) {
+#ifndef ZELO_DEMO_SONG
+  GTEST_SKIP() << "the kit is built without the demo song (ZELO_DEMO_SONG)";
+#endif
   REQUIRE_MEDIUM(m);
   const Library& lib = LoadLibrary(m);
   // Text 78 names it relative to the medium's root, the folder above the source folder.
