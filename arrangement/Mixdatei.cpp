@@ -149,10 +149,9 @@ int32_t Mixlaenge(const Spuren& spuren, int32_t tempo) {
 namespace {
 
 /// Everything up to and including the end marker, and the own files to embed, in order.
-std::string Kopfundspuren(const Mixquelle& q, std::vector<std::string>& sammlung) {
+std::string Kopfundspuren(const Mixquelle& q, Einbettung einbettung, std::vector<std::string>& sammlung) {
   const auto& b = q.spuren.Bereiche();
   const library::Katalog& k = q.katalog;
-  auto belegt = [&](int s) { return library::Katalog::IstNummer(s); };
 
   std::string out;
   // The digits of text 1: which of the add-on ranges the song uses.
@@ -175,7 +174,7 @@ std::string Kopfundspuren(const Mixquelle& q, std::vector<std::string>& sammlung
     Feld<int16_t>(out, q.kanaele.KanalPan[i]);
     Feld<int16_t>(out, q.kanaele.KanalLautstaerke[i]);
   }
-  Feld<int16_t>(out, 0);  // the wave flag: MixSchreiben sets it when files follow
+  Feld<int16_t>(out, einbettung == Einbettung::MitEigenenSounds ? -1 : 0);
   TextSchreiben(out, q.ueberschrift);
   Feld<int16_t>(out, 9);
   for (size_t r = 10; r <= 19; ++r) {
@@ -219,7 +218,7 @@ std::string Kopfundspuren(const Mixquelle& q, std::vector<std::string>& sammlung
         Feld<int32_t>(out, -1 - e.Start);
         Feld<int16_t>(out, e.SampleNr);
       }
-      if (kat == 1 && belegt(e.SampleNr)) {
+      if (kat == 1) {
         const size_t sn = Slot(e.SampleNr);
         TextSchreiben(out, k.SampleDatei[sn]);
         TextSchreiben(out, k.SampleName[sn]);
@@ -251,7 +250,7 @@ std::string Kopfundspuren(const Mixquelle& q, std::vector<std::string>& sammlung
 
 bool MixSchreiben(platform::ByteSink& ziel, const Mixquelle& quelle, Einbettung einbettung) {
   std::vector<std::string> sammlung;
-  std::string kopf = Kopfundspuren(quelle, sammlung);
+  const std::string kopf = Kopfundspuren(quelle, einbettung, sammlung);
 
   // Only files that are there and fit a Long travel with the mix; the others keep their
   // stored path in the entry and are looked for there when the mix is read.
@@ -265,14 +264,6 @@ bool MixSchreiben(platform::ByteSink& ziel, const Mixquelle& quelle, Einbettung 
       const int64_t l = platform::FileSize(p);
       if (l >= 0 && l <= INT32_MAX) dateien.push_back({platform::ResolvePath(p), l});
     }
-  if (einbettung == Einbettung::MitEigenenSounds) {
-    // Field 8, the wave flag, lies after fields 1..7.
-    size_t pos = 4 + 4 + 2 + 4;
-    pos += 2 + static_cast<uint16_t>(static_cast<unsigned char>(kopf[pos]) | (static_cast<unsigned char>(kopf[pos + 1]) << 8));
-    pos += 2 + static_cast<uint16_t>(static_cast<unsigned char>(kopf[pos]) | (static_cast<unsigned char>(kopf[pos + 1]) << 8));
-    pos += 18 * 4;
-    kopf[pos] = kopf[pos + 1] = static_cast<char>(0xFF);
-  }
   for (size_t o = 0; o < kopf.size(); o += kKopierstueck)
     if (!ziel.Write(std::string_view(kopf).substr(o, kKopierstueck))) return false;
   if (einbettung == Einbettung::Ohne) return true;
