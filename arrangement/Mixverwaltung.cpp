@@ -53,8 +53,21 @@ void Mixverwaltung::UndoSichern() {
 
 void Mixverwaltung::UndoHolen() {
   if (!platform::FileExists(Undodatei())) return;
+  // The snapshot is not the saved file: a restored song counts as changed, so the quit
+  // question and the autosave still look after the edits made before it.
+  if (Einlesen(Undodatei(), "")) teile_.spuren.MixGeaendert = kWahr;
+}
+
+bool Mixverwaltung::Einlesen(const std::string& datei, const std::string& ordner) {
+  platform::MappedFile f;
+  std::string_view bytes;
+  if (platform::FileSize(datei) > 0 && f.Open(datei, platform::MapMode::ReadOnly))
+    bytes = {reinterpret_cast<const char*>(f.Data()), static_cast<size_t>(f.Size())};
+  const Mixinhalt inhalt = MixZerlegen(bytes);
   Mixziel z = Ziel();
-  MixLesen(Undodatei(), "", z);
+  // A damaged file has shown its message; what could be read stays.
+  MixUebernehmen(inhalt, bytes, ordner, z);
+  return inhalt.art == Mixinhalt::Art::Mix;
 }
 
 // --- New, open, load --------------------------------------------------------------------------
@@ -89,29 +102,17 @@ void Mixverwaltung::MixOeffnen() {
 
 void Mixverwaltung::MixLaden() {
   const std::string pfad = platform::ResolvePath(MixPfad);
-  Mixziel z = Ziel();
-  int16_t gelesen = 0;
-  bool uebernommen = false;
-  auto lesen = [&](const std::string& datei) {
-    platform::MappedFile f;
-    std::string_view bytes;
-    if (platform::FileSize(datei) > 0 && f.Open(datei, platform::MapMode::ReadOnly))
-      bytes = {reinterpret_cast<const char*>(f.Data()), static_cast<size_t>(f.Size())};
-    const Mixinhalt inhalt = MixZerlegen(bytes);
-    uebernommen = inhalt.art == Mixinhalt::Art::Mix;
-    gelesen = MixUebernehmen(inhalt, bytes, ordner_.arbeit, z);
-  };
   if (!platform::FileExists(pfad)) return;
+  bool uebernommen = false;
   if (platform::FileSize(pfad) > 1499999 || ::access(pfad.c_str(), R_OK | W_OK) == 0) {
-    lesen(pfad);
+    uebernommen = Einlesen(pfad, ordner_.arbeit);
   } else {
     // A mix on read-only media is read from a copy in the temp folder.
     const std::string kopie = ordner_.temp + "ZELOLOAD16.TMP";
     const bool kopiert = platform::CopyFileSafely(pfad, kopie) && platform::FileSize(kopie) > 100;
-    lesen(kopiert ? kopie : pfad);
+    uebernommen = Einlesen(kopiert ? kopie : pfad, ordner_.arbeit);
     std::remove(kopie.c_str());
   }
-  (void)gelesen;  // a damaged file has shown its message; what could be read stays
   // A file that was no mix at all changed nothing: the song, its name and its tempo stay.
   if (!uebernommen) return;
   teile_.spuren.SonderspurLeeren();

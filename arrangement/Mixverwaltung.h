@@ -64,7 +64,7 @@ class Mixverwaltung final : public pages::Diskbedienung {
   // --- pages::Diskbedienung -------------------------------------------------------------
   /// Writes the undo snapshot (no sound files embedded); a failure is silent.
   void UndoSichern() override;
-  /// Reads the undo snapshot back when there is one.
+  /// Reads the undo snapshot back when there is one; the song then counts as changed.
   void UndoHolen() override;
   void NeuerMix() override;
   /// The save dialog, then the save (`MixSpeichernDialog`).
@@ -100,6 +100,8 @@ class Mixverwaltung final : public pages::Diskbedienung {
  private:
   Mixquelle Quelle();
   Mixziel Ziel();
+  /// Reads a mix file into the song; true when it was a mix (its magic was right).
+  bool Einlesen(const std::string& datei, const std::string& ordner);
   bool Frage(int text);
   void Melden(const std::string& text, int titel);
 

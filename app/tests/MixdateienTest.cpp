@@ -221,7 +221,7 @@ TEST_F(Mixdateien, CtrlZAfterADeleteBringsTheEntriesBack) {
   for (int mal = 0; mal < 2; ++mal) {
     Strg(SDLK_z, SDL_SCANCODE_Z);
     EXPECT_TRUE(Gleich(Spuren(), song)) << mal;
-    EXPECT_FALSE(V().MixGeaendert());
+    EXPECT_TRUE(V().MixGeaendert()) << "the restored song is not the saved file";
     V().Spuren().SampleLoeschen(0, 0);
   }
 }
