@@ -1,7 +1,5 @@
 #include "arrangement/Mixdatei.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
