@@ -38,9 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   za::Mixziel ziel{spuren, registrierung, kanaele, daten, dialoge, texte,
                    [](const std::string&) { return int64_t{1} << 40; },
                    [](const std::string& pfad, std::string_view) {
+                     // One plain name directly inside MIXWAVES, never "." or "..".
                      const std::string erlaubt = za::Auspackordner(ordner);
-                     if (pfad.compare(0, erlaubt.size(), erlaubt) != 0 || pfad.find("/..") != std::string::npos ||
-                         pfad.find('/', erlaubt.size()) != std::string::npos)
+                     if (pfad.compare(0, erlaubt.size(), erlaubt) != 0) __builtin_trap();
+                     const std::string name = pfad.substr(erlaubt.size());
+                     if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
                        __builtin_trap();
                      return true;
                    }};
