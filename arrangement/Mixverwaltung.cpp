@@ -100,9 +100,9 @@ void Mixverwaltung::MixOeffnen() {
   teile_.normalZeiger();
 }
 
-void Mixverwaltung::MixLaden() {
+bool Mixverwaltung::MixLaden() {
   const std::string pfad = platform::ResolvePath(MixPfad);
-  if (!platform::FileExists(pfad)) return;
+  if (!platform::FileExists(pfad)) return false;
   bool uebernommen = false;
   if (platform::FileSize(pfad) > 1499999 || ::access(pfad.c_str(), R_OK | W_OK) == 0) {
     uebernommen = Einlesen(pfad, ordner_.arbeit);
@@ -114,7 +114,7 @@ void Mixverwaltung::MixLaden() {
     std::remove(kopie.c_str());
   }
   // A file that was no mix at all changed nothing: the song, its name and its tempo stay.
-  if (!uebernommen) return;
+  if (!uebernommen) return false;
   teile_.spuren.SonderspurLeeren();
   Mixname = DateiTeil(MixPfad);
   teile_.mixtext(platform::AnsiUpper(Mixname));
@@ -122,6 +122,7 @@ void Mixverwaltung::MixLaden() {
   teile_.mischpult.KanaeleAnwenden();
   teile_.tempoAnwenden();
   teile_.spuren.MixGeaendert = 0;
+  return true;
 }
 
 void Mixverwaltung::StartmixLaden(const std::string& pfad, const std::string& ladeordner,
@@ -133,9 +134,8 @@ void Mixverwaltung::StartmixLaden(const std::string& pfad, const std::string& la
   if (platform::FileExists(sicherung)) {
     platform::MessageRequest m{teile_.texte[kTextWiederherstellen], teile_.texte[kTextWiederherstellen + 1],
                                platform::Buttons::YesNo, platform::Icon::Question, 1};
-    if (teile_.dialoge.MessageBox(m) == platform::Answer::Yes) {
-      MixPfad = sicherung;
-      MixLaden();
+    MixPfad = sicherung;
+    if (teile_.dialoge.MessageBox(m) == platform::Answer::Yes && MixLaden()) {
       // The restored song has never been saved under a name: it counts as changed, so the
       // quit question and the next autosave keep looking after it.
       Mixname.clear();
@@ -144,6 +144,8 @@ void Mixverwaltung::StartmixLaden(const std::string& pfad, const std::string& la
       teile_.spuren.MixGeaendert = kWahr;
       return;
     }
+    // Declined, or not readable: the start mix as usual, and the question is not asked again.
+    MixPfad = pfad;
     AutosaveEntfernen();
   }
   MixLaden();

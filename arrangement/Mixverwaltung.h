@@ -77,8 +77,8 @@ class Mixverwaltung final : public pages::Diskbedienung {
   // --- The song's files -------------------------------------------------------------------
   /// Start-up: offers to restore an autosaved song left by a crash, else loads `pfad`.
   void StartmixLaden(const std::string& pfad, const std::string& ladeordner, const std::string& speicherordner);
-  /// Loads the current mix path (`MixLaden`).
-  void MixLaden();
+  /// Loads the current mix path (`MixLaden`); false when it held no mix (nothing changed).
+  bool MixLaden();
   /// Saves the song to `pfad` by the safe-saving rule; false (old file kept) on failure.
   bool MixSpeichernNach(const std::string& pfad, Einbettung einbettung);
 

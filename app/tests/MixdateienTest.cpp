@@ -268,15 +268,27 @@ TEST_F(Mixdateien, AfterACrashTheNextStartOffersTheAutosave) {
   EXPECT_FALSE(platform::FileExists(sicherung));
 }
 
-TEST_F(Mixdateien, AnsweringNoToTheRestoreStartsWithTheStartMix) {
+TEST_F(Mixdateien, DecliningOrAnUnreadableAutosaveStartsWithTheStartMix) {
   const std::string arbeit = zelo::test::FreshHome() + "zelo/";  // a new user's working folder
-  zelo::test::WriteFile(arbeit + "autosave.mix", "not a mix at all");
-  dialoge.QueueAnswer(zp::Answer::No);
-  ErsterStart();
-  ASSERT_EQ(app->Ordner().Arbeitsordner, arbeit);
-  EXPECT_EQ(dialoge.Shown().back().message.prompt, app->Texte()[arrangement::kTextWiederherstellen]);
-  EXPECT_FALSE(platform::FileExists(arbeit + "autosave.mix"));
-  EXPECT_FALSE(V().MixGeaendert()) << "the start mix, not a restored song";
+  for (zp::Answer antwort : {zp::Answer::No, zp::Answer::Yes}) {
+    zelo::test::WriteFile(arbeit + "autosave.mix", "not a mix at all");
+    const size_t vorher = dialoge.Shown().size();
+    dialoge.QueueAnswer(antwort);
+    if (antwort == zp::Answer::No) {
+      ErsterStart();
+    } else {
+      dialoge.QueueAnswer(zp::Answer::OK);  // the unreadable file's message
+      NeuStarten();
+    }
+    ASSERT_EQ(app->Ordner().Arbeitsordner, arbeit);
+    bool gefragt = false;
+    for (size_t i = vorher; i < dialoge.Shown().size(); ++i)
+      gefragt |= dialoge.Shown()[i].message.title == app->Texte()[arrangement::kTextWiederherstellen + 1] &&
+                 dialoge.Shown()[i].message.buttons == zp::Buttons::YesNo;
+    EXPECT_TRUE(gefragt);
+    EXPECT_FALSE(platform::FileExists(arbeit + "autosave.mix"));
+    EXPECT_FALSE(V().MixGeaendert()) << "the start mix, not a restored song";
+  }
 }
 
 }  // namespace
