@@ -181,9 +181,17 @@ TEST_F(Mixdateien, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldFile) {
   EXPECT_TRUE(V().MixGeaendert()) << "a failed save leaves the song unsaved";
   EXPECT_EQ(V().Disk().Mixname, name);
 
+  // Into a folder that does not exist: the same message, nothing written.
+  V().Disk().Testhuelle = {};
+  const size_t gezeigt = dialoge.Shown().size();
+  dateien.Antworten({zelo::test::FreshHome() + "no/such/folder/x.mix", "", "", false, false, {}});
+  Strg(SDLK_s, SDL_SCANCODE_S);
+  ASSERT_EQ(dialoge.Shown().size(), gezeigt + 1);
+  EXPECT_EQ(dialoge.Shown().back().message.title, app->Texte()[56]);
+  EXPECT_FALSE(fs::exists(zelo::test::FreshHome() + "no"));
+
   // Into a folder nobody may write to (root may write anywhere, so only for a user).
   if (::geteuid() != 0) {
-    V().Disk().Testhuelle = {};
     const std::string gesperrt = zelo::test::FreshHome() + "locked/";
     fs::create_directories(gesperrt);
     zelo::test::WriteFile(gesperrt + "a.mix", "old");
