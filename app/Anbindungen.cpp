@@ -7,6 +7,7 @@
 
 #include "app/Anwendung.h"
 #include "app/Verbund.h"
+#include "arrangement/Mixverwaltung.h"
 #include "dialogs/Menuefenster.h"
 #include "library/ui/Soundgruppen.h"
 #include "mixer/Mischpult.h"
@@ -63,7 +64,7 @@ void Transportseite::SpurenZeichnen() {
 }
 void Transportseite::Mixtext(const std::string& text) { v_.seiten_->Textanzeige(kMixfeld, text); }
 void Transportseite::MixnameZeigen() {
-  v_.seiten_->Textanzeige(kMixfeld, platform::AnsiUpper(v_.Mixname));
+  v_.seiten_->Textanzeige(kMixfeld, platform::AnsiUpper(v_.disk_->Mixname));
 }
 
 void Transportseite::ElementSetzen(int element, int zustand, bool zeichnen) {
@@ -186,6 +187,7 @@ void Ansichtseite::ElementAus(int element) {
 }
 void Ansichtseite::Mixtext(const std::string& text) { v_.seiten_->Textanzeige(kMixfeld, text); }
 void Ansichtseite::MixnameZeigen() { v_.transportseite_->MixnameZeigen(); }
+void Ansichtseite::UndoSichern() { v_.disk_->UndoSichern(); }
 std::string Ansichtseite::Text(int n) { return v_.app_->Texte()[n]; }
 void Ansichtseite::Sanduhr() { v_.app_->Sanduhr(); }
 void Ansichtseite::NormalZeiger() { v_.app_->NormalZeiger(); }

@@ -87,6 +87,7 @@ class Ansichtseite final : public arrangement::Ansichtumgebung, public arrangeme
   void ElementAus(int element) override;
   void Mixtext(const std::string& text) override;
   void MixnameZeigen() override;
+  void UndoSichern() override;
   std::string Text(int n) override;
   void Sanduhr() override;
   void NormalZeiger() override;

@@ -9,11 +9,13 @@
 #include "app/Anwendung.h"
 #include "arrangement/Ansicht.h"
 #include "arrangement/Ansichtsteuerung.h"
+#include "arrangement/Mixverwaltung.h"
 #include "dialogs/ImGuiKleindialoge.h"
 #include "dialogs/Menuefenster.h"
 #include "input/Eingabe.h"
 #include "playback/Transportsteuerung.h"
 #include "library/KatalogDateien.h"
+#include "library/Registrierung.h"
 #include "library/ui/ListenAnsicht.h"
 #include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
@@ -30,8 +32,9 @@
 namespace zelo::app {
 
 // The parts of what the pages ask for that the application serves itself, because they need
-// the window, the view it makes late or the flags of start-up. The mixer serves its own part;
-// the parts of the rooms not built yet report each action to `OffeneAktionen`.
+// the window, the view it makes late or the flags of start-up. The mixer serves its own part,
+// the disk part is `arrangement::Mixverwaltung`; the parts of the rooms not built yet report
+// each action to `OffeneAktionen`.
 
 /// The application: start-up flags, pointers, the quit question, and the dialogs.
 class Verbund::Programmteil final : public pages::Programmbedienung, public pages::Dialogbedienung {
@@ -159,11 +162,9 @@ class Verbund::Bibliotheksteil final : public pages::Bibliotheksbedienung {
   Verbund& verbund_;
 };
 
-/// The rooms not built yet: the effects unit, the sound tools, and the disk's mix files, undo,
-/// import and export. Each command is reported by name; questions answer "nothing there".
-class Verbund::OffeneTeile final : public pages::Effektbedienung,
-                              public pages::Werkzeugbedienung,
-                              public pages::Diskbedienung {
+/// The rooms not built yet: the effects unit and the sound tools. Each command is reported by
+/// name; questions answer "nothing there".
+class Verbund::OffeneTeile final : public pages::Effektbedienung, public pages::Werkzeugbedienung {
  public:
   explicit OffeneTeile(Verbund& verbund) : verbund_(verbund) {}
 
@@ -212,15 +213,6 @@ class Verbund::OffeneTeile final : public pages::Effektbedienung,
   double ZielTempo() override { return 140; }
   std::string StretchQuelle() override { return {}; }
 
-  void UndoSichern() override { Melden("UndoSichern"); }
-  void UndoHolen() override { Melden("UndoHolen"); }
-  void NeuerMix() override { Melden("NeuerMix"); }
-  void MixSpeichern() override { Melden("MixSpeichern"); }
-  void MixOeffnen() override { Melden("MixOeffnen"); }
-  std::string MixName() override { return verbund_.Mixname; }
-  void Import() override { Melden("Import"); }
-  void Export() override { Melden("Export"); }
-
  private:
   void Melden(const char* name) { verbund_.offene_.Melden(name); }
   Verbund& verbund_;
@@ -264,6 +256,8 @@ class Verbund::Mischpultziele final : public mixer::Reglerziele {
 Verbund::Verbund() = default;
 
 Verbund::~Verbund() {
+  // The run ends normally: nothing is at risk any more, so no restore is offered next time.
+  if (disk_) disk_->AutosaveEntfernen();
   // The view and the list draw with pictures the application owns; they go first.
   ansicht_.reset();
   if (fadenUnter_) SDL_FreeSurface(fadenUnter_);
@@ -287,6 +281,7 @@ void Verbund::Verbinden(Anwendung& anwendung) {
       mixer::Mischpultumgebung{a.Engine(), a.Objekte(), *fx_, *regler_, a.Texte(), a.Uhr(), *mischpultziele_});
   mischpult_->DrumklaengeKennen(katalog_);
   transportseite_ = std::make_unique<Transportseite>(*this);
+  DiskAnlegen();
   wg_ = std::make_unique<playback::Wiedergabe>(a.Engine(), spuren_, katalog_, a.Uhr(), *transportseite_,
                                              mischpult_->Kanaele());
   transportsteuerung_ = std::make_unique<playback::Transportsteuerung>(playback::Transportteile{
@@ -294,7 +289,7 @@ void Verbund::Verbinden(Anwendung& anwendung) {
       [this] { return gruppen_.get(); }, [this] { return sampi_.get(); }});
   aktionen_ = std::make_unique<pages::Aktionen>(pages::Aktionen{
       *programmteil_, *widgetteil_, *programmteil_, *bibliotheksteil_, *ansichtsteuerung_, *transportsteuerung_,
-      *mischpult_, *offeneTeile_, *offeneTeile_, *offeneTeile_});
+      *mischpult_, *offeneTeile_, *offeneTeile_, *disk_});
   pages::SeitenUmgebung su{a.Objekte(),     seitendaten_, a.Ordner(), a.Layout(), a.Masse(),
                            a.Texte(),       a.Fonttabelle(), a.Engine(), a.Gfx(),  a.Fonts(),
                            a.Uhr(),         [&a] { return a.Fenster(); }, *aktionen_,
@@ -321,6 +316,8 @@ dialogs::Menuefenster& Verbund::Menue() {
     m.zeigeWindow = [&a] { a.ZeigeWindow(); };
     m.normalZeiger = [&a] { a.NormalZeiger(); };
     m.sortieren = [this](int16_t modus) { gruppen_->SortierungWaehlen(modus); };
+    m.mixOeffnen = [this] { disk_->MixOeffnen(); };
+    m.mixSpeichern = [this] { disk_->MixSpeichern(); };
     m.loeschen = [this, &a] { gruppen_->imloe(a.Dialoge(), a.Texte()); };
     m.umbenennen = [this, &a] {
       if (!a.ImGuiDialoge()) return;  // the rename box needs the real window
@@ -345,6 +342,8 @@ void Verbund::LayoutMasseGesetzt() {
   spuren_.PixelProTaktSetzen(ppt);
   wg_->PixelProTaktSetzen(ppt);
   spuren_.TempOrdnerSetzen(a.Ordner().Tempordner);
+  registrierung_->pixelProTakt = ppt;
+  disk_->OrdnerSetzen({a.Ordner().Tempordner, a.Ordner().Arbeitsordner});
   listenseite_->BlockhoeheSetzen(a.Masse().Spurhoehe);
   gruppen_->GeometrieSetzen(library::ListengeometrieAusSeite(a.Objekte(), a.Masse()));
 }
@@ -405,9 +404,42 @@ void Verbund::Taktlineal() {
   if (ansicht_) ansicht_->LinealZeichnen();
 }
 
-void Verbund::MixLaden(const std::string&) {
-  // Mix files are not read yet: the start mix is the empty one.
-  spuren_.MixLoeschen();
+void Verbund::MixLaden(const std::string& pfad) {
+  if (!app_) return;
+  const config::Ordner& o = app_->Ordner();
+  disk_->OrdnerSetzen({o.Tempordner, o.Arbeitsordner});
+  const size_t s = pfad.find_last_of('/');
+  disk_->StartmixLaden(pfad, s == std::string::npos ? std::string() : pfad.substr(0, s + 1), o.Arbeitsordner);
+}
+
+void Verbund::DiskAnlegen() {
+  Anwendung& a = *app_;
+  registrierung_ = std::make_unique<library::Registrierung>(library::Registrierung{
+      katalog_, a.Dialoge(), a.Texte(), [&a](const std::string& pfad) { return a.Engine().AWaveDauer(pfad); }, {}, 0, false, {}});
+  disk_ = std::make_unique<arrangement::Mixverwaltung>(arrangement::Diskteile{
+      spuren_, katalog_, *registrierung_, *mischpult_, a.Dialoge(), a.Texte(), a.Uhr(), offene_,
+      [this]() -> dialogs::Menuefenster& { return Menue(); },
+      [this](const std::string& grund) { AllStop(grund); },
+      [this](const std::string& text) { transportseite_->Mixtext(text); },
+      [this] {
+        wg_->AktTakt = 0;
+        wg_->ErsterTakt = 0;
+        ansichtseite_->HScroll(0);
+        if (ansicht_) {
+          ansicht_->LinealZeichnen();
+          ansicht_->AlleNeuZeichnen();
+        }
+      },
+      [this, &a] {
+        // The loaded tempo reaches the tempo fader and the engine's pitch.
+        mixer::Kanaltabellen& k = mischpult_->Kanaele();
+        k.PitchWert = 315 * (k.Tempo - 120);
+        const int32_t wert = mixer::ReglerAusTempo(k.Tempo);
+        a.Objekte()[mixer::kTempoRegler].Wert = wert;
+        ReglerSetzen(mixer::kTempoRegler, wert);
+        a.Engine().ASetPitch(k.PitchWert);
+      },
+      [&a] { a.Sanduhr(); }, [&a] { a.NormalZeiger(); }});
 }
 
 void Verbund::AllStop(const std::string& grund) {
@@ -416,6 +448,8 @@ void Verbund::AllStop(const std::string& grund) {
 
 void Verbund::TimerUpdate() {
   if (wg_) wg_->TimerUpdate();
+  // Between frames, on the UI thread: the song's copy against a crash, when it changed.
+  if (disk_) disk_->Autosave();
 }
 
 void Verbund::PlayUpdate(int phase) {

@@ -22,13 +22,15 @@ struct SDL_Surface;
 namespace zelo::arrangement {
 class Ansicht;
 class Ansichtsteuerung;
+class Mixverwaltung;
 }  // namespace zelo::arrangement
 namespace zelo::input {
 class Eingabe;
 }
 namespace zelo::library {
 class Soundgruppen;
-}
+struct Registrierung;
+}  // namespace zelo::library
 namespace zelo::pages {
 class Seitensteuerung;
 }
@@ -115,10 +117,6 @@ class Verbund final : public Subsysteme {
   /// Tests put a scripted one here.
   void SetupFensterSetzen(setup::SetupFenster* fenster) { setupFenster_ = fenster; }
 
-  /// File name of the current mix; empty for a new one (mix files are not read yet, so the
-  /// program always starts with a new mix).
-  std::string Mixname;
-
   // The parts, for the code that serves them and for tests.
   pages::Seitensteuerung* Seiten() { return seiten_.get(); }
   input::Eingabe* Eingabe() { return eingabe_.get(); }
@@ -135,6 +133,10 @@ class Verbund final : public Subsysteme {
   library::Containerdateien& Container() { return container_; }
   library::Soundgruppen* Gruppen() { return gruppen_.get(); }
   arrangement::Spuren& Spuren() { return spuren_; }
+  /// The disk part: mix files, undo, the autosave, and `Mixname`.
+  arrangement::Mixverwaltung& Disk() { return *disk_; }
+  /// Registers sound files as user samples (mix files now, the import later).
+  library::Registrierung& Registrierung() { return *registrierung_; }
   playback::Wiedergabe* Wiedergabe() { return wg_.get(); }
   mixer::Kanaltabellen& Kanaele() { return mischpult_->Kanaele(); }
   /// The arrangement view; null until the main page was first shown with the engine running.
@@ -155,6 +157,8 @@ class Verbund final : public Subsysteme {
   void PlayknopfZeigen();
   /// The current sound-group button blinks on the panels that show it.
   void GruppenknopfBlinken();
+  /// Makes the disk part and the sample registration it shares with the import.
+  void DiskAnlegen();
 
  private:
   // The parts of what the pages ask for (Verbund.cpp says who serves which).
@@ -199,6 +203,8 @@ class Verbund final : public Subsysteme {
   std::unique_ptr<playback::Transportsteuerung> transportsteuerung_;
   std::unique_ptr<Ansichtseite> ansichtseite_;
   std::unique_ptr<arrangement::Ansicht> ansicht_;
+  std::unique_ptr<library::Registrierung> registrierung_;
+  std::unique_ptr<arrangement::Mixverwaltung> disk_;
 
   // The playhead's strip of the back image it covers, and where it stands (-1: not drawn).
   SDL_Surface* fadenUnter_ = nullptr;

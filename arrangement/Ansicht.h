@@ -85,7 +85,8 @@ class Ansichtumgebung {
   virtual bool SampiVomInfobild() { return false; }
 
   // Editing.
-  virtual void UndoSichern() {}
+  /// The undo snapshot, taken just before an edit that changes many entries at once.
+  virtual void UndoSichern() = 0;
   /// Closes the quick fader and the sample editor (`SofortAus`("quickRegler")).
   virtual void Schnellregler() {}
   virtual void SampleEditorZeichnen() {}

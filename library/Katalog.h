@@ -90,8 +90,8 @@ class Katalog {
   void BreitenBerechnen(int pixelProTakt);
 };
 
-/// The sample-number ranges; `texte` gives the captions of records 10 to 16 (text-table
-/// entries 223 to 229), and may be empty.
+/// The sample-number ranges; `texte` gives the captions of records 10 to 16 in order (the
+/// text-table entries 223 to 229, first to last), and may be empty.
 std::array<Bereich, 21> SampleBereichAnlegen(const std::vector<std::string>& texte = {});
 
 }  // namespace zelo::library

@@ -14,6 +14,18 @@ inline constexpr int16_t kNeueKanalLautstaerke = 26800;
 inline constexpr int32_t kGrundtempo = 140;
 inline constexpr int32_t kGrundpitch = 6300;
 
+/// The drum effect switches as a mix file stores them: nine 16-bit values written as one
+/// piece, of which the program sets three (-1 on, 0 off); the others are carried as read.
+struct Drumblock {
+  int16_t DrumFilter = 0;
+  std::array<int16_t, 2> NachFilter{};
+  int16_t DrumEcho = 0;
+  std::array<int16_t, 2> NachEcho{};
+  int16_t DrumVerzerrung = 0;
+  std::array<int16_t, 2> NachVerzerrung{};
+  bool operator==(const Drumblock&) const = default;
+};
+
 struct Kanaltabellen {
   /// Pan state of channels 0..17: 0 both switches on, 1 only A, 2 only B, 3 both off.
   std::array<int16_t, 18> KanalPan{};
@@ -22,10 +34,8 @@ struct Kanaltabellen {
   int32_t PitchWert = kGrundpitch;  ///< the last value sent with ASetPitch
   int32_t Tempo = kGrundtempo;      ///< beats per minute, for the display
   int32_t Masterlautstaerke = 0;    ///< the last value sent with ALautSet
-  /// The drum effect switches as the mix file keeps them: -1 on, 0 off.
-  int16_t DrumFilter = 0;
-  int16_t DrumEcho = 0;
-  int16_t DrumVerzerrung = 0;
+  /// The drum effect states the song carries; the drum switches read and set them.
+  Drumblock Drums;
   Kanaltabellen() { KanalLautstaerke.fill(kNeueKanalLautstaerke); }
 };
 

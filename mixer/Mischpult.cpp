@@ -25,12 +25,12 @@ constexpr uint32_t kTempoAnzeigeMs = 1000;
 struct Drumknopf {
   int element;
   const char* name;
-  int16_t Kanaltabellen::*zustand;
+  int16_t Drumblock::*zustand;
 };
 constexpr Drumknopf kDrumknoepfe[] = {
-    {kDrumFilterKnopf, "DFilterLed", &Kanaltabellen::DrumFilter},
-    {kDrumEchoKnopf, "DEchoLed", &Kanaltabellen::DrumEcho},
-    {kDrumVerzerrungKnopf, "DDistortionLed", &Kanaltabellen::DrumVerzerrung},
+    {kDrumFilterKnopf, "DFilterLed", &Drumblock::DrumFilter},
+    {kDrumEchoKnopf, "DEchoLed", &Drumblock::DrumEcho},
+    {kDrumVerzerrungKnopf, "DDistortionLed", &Drumblock::DrumVerzerrung},
 };
 
 /// Rounds to the nearest integer, halves to even.
@@ -152,14 +152,14 @@ void Mischpult::DrumSchalter(int element) {
   for (const Drumknopf& k : kDrumknoepfe) {
     if (k.element != element) continue;
     const int16_t zustand = u_.objekte[element].Wert != 0 ? kWahr : 0;
-    kanaele_.*k.zustand = zustand;
+    kanaele_.Drums.*k.zustand = zustand;
     u_.engine.RDrum(k.name, zustand, 0);
   }
 }
 
 void Mischpult::DrumAnwenden() {
   for (const Drumknopf& k : kDrumknoepfe) {
-    const int16_t zustand = kanaele_.*k.zustand != 0 ? kWahr : 0;
+    const int16_t zustand = kanaele_.Drums.*k.zustand != 0 ? kWahr : 0;
     SchalterZeigen(k.element, zustand != 0 ? 1 : 0);
     u_.engine.RDrum(k.name, zustand, 0);
   }

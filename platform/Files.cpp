@@ -337,6 +337,27 @@ bool WriteFileSafely(const std::string& path, std::string_view bytes, KeepBackup
   return ReplaceThroughTemp(target, backup, 0644, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
 }
 
+namespace {
+
+class FdSink final : public ByteSink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  bool Write(std::string_view bytes) override { return WriteAll(fd_, bytes.data(), bytes.size()); }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+bool WriteFileSafelyStreamed(const std::string& path, KeepBackup backup, const std::function<bool(ByteSink&)>& fill) {
+  std::string target = ResolvePath(path);
+  return ReplaceThroughTemp(target, backup, 0644, [&](int fd) {
+    FdSink sink(fd);
+    return fill(sink);
+  });
+}
+
 std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
   std::string out;
   for (const auto& line : lines) {

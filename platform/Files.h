@@ -6,6 +6,7 @@
 // No function here throws; each reports failure in its result.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,6 +109,17 @@ enum class KeepBackup { No, Yes };
 /// same folder, flushes it to disk, then renames it over `path`. With KeepBackup::Yes the
 /// previous file stays as path + ".bak". False (and the old file untouched) on any failure.
 bool WriteFileSafely(const std::string& path, std::string_view bytes, KeepBackup backup = KeepBackup::No);
+/// Where a streamed safe save puts its bytes, piece by piece.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  /// False when the bytes could not all be written; the save then fails as a whole.
+  virtual bool Write(std::string_view bytes) = 0;
+};
+/// WriteFileSafely for files too large to build in memory: `fill` writes the new file's bytes
+/// into the sink. The same guarantee: the previous file is untouched unless every write, the
+/// flush and the rename succeeded; `fill` returning false abandons the save.
+bool WriteFileSafelyStreamed(const std::string& path, KeepBackup backup, const std::function<bool(ByteSink&)>& fill);
 /// Lines joined with CR LF (each line ends with CR LF), as the program writes text files.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 /// Copies a file by the safe-saving rule, keeping its permissions; true when the copy has the

@@ -34,8 +34,8 @@ const std::set<std::string> kNochNichtGebaut = {
     "GeneratorAktion", "GeneratorPreset", "GeneratorQuelle", "GeneratorEinrichten", "MatrixPlay", "MatrixEinrichten",
     "MatrixStreifenEinrichten", "StretchAktion", "StretchLaden", "StretchStarten", "Zeitdehnung", "PlayerNeuLaden",
     "StopGrund",
-    // The disk: mix files, undo, import and export.
-    "NeuerMix", "MixSpeichern", "MixOeffnen", "UndoSichern", "UndoHolen", "Import", "Export",
+    // The disk: import and export.
+    "Import", "Export",
     // The sample editor over a clicked block, and the help prompt.
     "EditorWerteUebernehmen", "EditorLautstaerke", "HilfePrompt"};
 
@@ -186,19 +186,19 @@ TEST_F(Bedienung, DrumSwitchesAndThePadButtonInTheRunningProgram) {
   struct Fall {
     int element;
     platform::audio::DrumEffect effekt;
-    int16_t mixer::Kanaltabellen::*zustand;
+    int16_t mixer::Drumblock::*zustand;
   };
-  for (Fall f : {Fall{mixer::kDrumFilterKnopf, platform::audio::DrumEffect::Filter, &mixer::Kanaltabellen::DrumFilter},
-                 Fall{mixer::kDrumEchoKnopf, platform::audio::DrumEffect::Echo, &mixer::Kanaltabellen::DrumEcho},
+  for (Fall f : {Fall{mixer::kDrumFilterKnopf, platform::audio::DrumEffect::Filter, &mixer::Drumblock::DrumFilter},
+                 Fall{mixer::kDrumEchoKnopf, platform::audio::DrumEffect::Echo, &mixer::Drumblock::DrumEcho},
                  Fall{mixer::kDrumVerzerrungKnopf, platform::audio::DrumEffect::Distortion,
-                      &mixer::Kanaltabellen::DrumVerzerrung}}) {
+                      &mixer::Drumblock::DrumVerzerrung}}) {
     SCOPED_TRACE(f.element);
     ElementKlicken(f.element);
     EXPECT_TRUE(engine->Mix().DrumEffectOn(f.effekt));
-    EXPECT_EQ(verbund.Mischpult().Kanaele().*f.zustand, -1);
+    EXPECT_EQ(verbund.Mischpult().Kanaele().Drums.*f.zustand, -1);
     ElementKlicken(f.element);
     EXPECT_FALSE(engine->Mix().DrumEffectOn(f.effekt));
-    EXPECT_EQ(verbund.Mischpult().Kanaele().*f.zustand, 0);
+    EXPECT_EQ(verbund.Mischpult().Kanaele().Drums.*f.zustand, 0);
   }
 
   // A sample dropped on the pad button lights it and puts out the matrix and effect buttons.

@@ -98,6 +98,8 @@ inline const std::vector<TextEntry>& TextTable() {
       {140, "M_IMPORTMISSING1", "The sound file"},
       {141, "M_IMPORTMISSING2", "cannot be found. Do you want to look for it yourself?"},
       {142, "M_IMPORTMISSINGTITLE", "Sound file missing"},
+      {143, "M_AUTOSAVERESTORE", "Zelo was not closed properly last time. A copy of the song you were working on was kept. Do you want to restore it?"},
+      {144, "M_AUTOSAVERESTORETITLE", "Restore song"},
       {149, "M_SAMPLESYNTH", "Use in the sound generator"},
       {150, "M_ENGINEWARNING", "The sound output works with limits on this computer. Playback may stutter when many sounds play at once."},
       {151, "M_ENGINEWARNINGTITLE", "Sound output"},

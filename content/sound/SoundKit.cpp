@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "content/Kit.h"
+#include "content/sound/DemoSong.h"
 #include "content/sound/LibrarySamples.h"
 #include "content/sound/SoundLayout.h"
 #include "content/sound/ToolSounds.h"
@@ -132,6 +133,12 @@ bool MakeSoundKit(const std::string& mediumRoot) {
     katalog.SampleGruppe[n] = static_cast<int16_t>(plan[i].group);
   }
   if (!library::KatalogSpeichern(katalog, zub + "flint20.inf")) return Fail(zub + "flint20.inf");
+
+#ifdef ZELO_DEMO_SONG
+  // The default start mix: a song on the library's samples.
+  const std::string demo = platform::WithSlash(mediumRoot) + kDemoSong;
+  if (!platform::MakeFolders(source + "demo/") || !WriteDemoSong(demo, plan)) return Fail(demo);
+#endif
 
   // The pre-cache list names the samples in container order: the cache is a sparse copy of
   // the container, so the installer fills it from the front.

@@ -1,6 +1,6 @@
 // Checks on the sound part of the medium the build made: the library's container, catalogue
-// and pre-cache list, the generator's sound list and files, the tools' own sounds, and the
-// audio itself.
+// and pre-cache list, the generator's sound list and files, the tools' own sounds, the demo
+// song, and the audio itself.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "arrangement/Mixdatei.h"
 #include "library/KatalogDateien.h"
 #include "platform/Files.h"
 #include "tests/support/TestEnv.h"
@@ -352,6 +353,37 @@ TEST(SoundKit, BassesPlayTheRootTheirNameGives) {
     ++checked;
   }
   EXPECT_GE(checked, 30);
+}
+
+
+TEST(SoundKit, DemoSongIsTheStartMixOnEveryGroup) {
+#ifndef ZELO_DEMO_SONG
+  GTEST_SKIP() << "the kit is built without the demo song (ZELO_DEMO_SONG)";
+#endif
+  REQUIRE_MEDIUM(m);
+  const Library& lib = LoadLibrary(m);
+  // Text 78 names it relative to the medium's root, the folder above the source folder.
+  auto bytes = platform::ReadWholeFile(m.source + "../zelo/demo/demo.zub");
+  ASSERT_TRUE(bytes.has_value()) << "the medium has no demo song";
+  const arrangement::Mixinhalt mix = arrangement::MixZerlegen(*bytes);
+  ASSERT_EQ(mix.art, arrangement::Mixinhalt::Art::Mix);
+  EXPECT_TRUE(mix.Vollstaendig);
+  EXPECT_EQ(mix.Tempo, 140);
+  // Two to three minutes (field 2 counts seconds), on at least eight tracks.
+  EXPECT_GE(mix.Laengenwert, 120);
+  EXPECT_LE(mix.Laengenwert, 180);
+  int spuren = 0;
+  std::set<int> gruppen;
+  for (int t = 0; t < arrangement::kHoerbareSpuren; ++t) {
+    const auto& spur = mix.Spuren[static_cast<size_t>(t)];
+    spuren += !spur.empty();
+    for (const arrangement::Mixeintrag& e : spur) {
+      ASSERT_TRUE(lib.katalog.Belegt(e.Eintrag.SampleNr)) << e.Eintrag.SampleNr;
+      gruppen.insert(lib.katalog.SampleGruppe[static_cast<size_t>(e.Eintrag.SampleNr)]);
+    }
+  }
+  EXPECT_GE(spuren, 8);
+  EXPECT_EQ(gruppen, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 }  // namespace

@@ -348,20 +348,20 @@ TEST_F(MischpultTest, DrumSwitchesKeepTheirStateAndSwitchTheEngine) {
     int element;
     int32_t wert;  // the element's value the click left
     const char* name;
-    int16_t Kanaltabellen::*zustand;
+    int16_t Drumblock::*zustand;
   };
   const Fall faelle[] = {
-      {kDrumEchoKnopf, 1, "DEchoLed", &Kanaltabellen::DrumEcho},
-      {kDrumEchoKnopf, 0, "DEchoLed", &Kanaltabellen::DrumEcho},
-      {kDrumFilterKnopf, 1, "DFilterLed", &Kanaltabellen::DrumFilter},
-      {kDrumVerzerrungKnopf, 1, "DDistortionLed", &Kanaltabellen::DrumVerzerrung},
+      {kDrumEchoKnopf, 1, "DEchoLed", &Drumblock::DrumEcho},
+      {kDrumEchoKnopf, 0, "DEchoLed", &Drumblock::DrumEcho},
+      {kDrumFilterKnopf, 1, "DFilterLed", &Drumblock::DrumFilter},
+      {kDrumVerzerrungKnopf, 1, "DDistortionLed", &Drumblock::DrumVerzerrung},
   };
   for (const Fall& f : faelle) {
     engine.Vergessen<&Engine::RDrum>();
     objekte[f.element].Wert = f.wert;
     pult.DrumSchalter(f.element);
     const int16_t erwartet = f.wert ? -1 : 0;
-    EXPECT_EQ(pult.Kanaele().*f.zustand, erwartet);
+    EXPECT_EQ(pult.Kanaele().Drums.Drums.*f.zustand, erwartet);
     ASSERT_EQ(engine.Aufrufe<&Engine::RDrum>().size(), 1u);
     EXPECT_EQ(engine.Aufrufe<&Engine::RDrum>()[0], std::make_tuple(std::string(f.name), int32_t{erwartet}, 0));
   }
@@ -369,9 +369,9 @@ TEST_F(MischpultTest, DrumSwitchesKeepTheirStateAndSwitchTheEngine) {
   EXPECT_FALSE(echt->Mix().DrumEffectOn(platform::audio::DrumEffect::Echo));
 
   // A mix's drum block applied: the engine and the switches follow the states.
-  pult.Kanaele().DrumFilter = 0;
-  pult.Kanaele().DrumEcho = -1;
-  pult.Kanaele().DrumVerzerrung = 0;
+  pult.Kanaele().Drums.DrumFilter = 0;
+  pult.Kanaele().Drums.DrumEcho = -1;
+  pult.Kanaele().Drums.DrumVerzerrung = 0;
   ziele.log.clear();
   pult.DrumAnwenden();
   EXPECT_EQ(objekte[kDrumEchoKnopf].Wert, 1);

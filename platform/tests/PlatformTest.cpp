@@ -2,9 +2,12 @@
 // scripted dialogs, mapped files, single instance and the engine's sorter.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <SDL.h>
 
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
 #include "platform/Fonts.h"
 #include "platform/Input.h"
 #include "platform/MappedFile.h"
@@ -210,6 +213,33 @@ TEST(ScriptedDialogs, AnswersInOrderThenTakesTheDefault) {
   EXPECT_EQ(d.PopupMenu({laden}, 0, 0), 0);
   ASSERT_EQ(d.Shown().size(), 4u);
   EXPECT_EQ(d.Shown()[0].message.prompt, "Quit?");
+}
+
+TEST(SafeSave, AStreamedSaveReplacesTheFileOnlyWhenComplete) {
+  const std::string ordner = zelo::test::FreshHome() + "save/";
+  const std::string ziel = ordner + "song.mix";
+  zelo::test::WriteFile(ziel, "old");
+  auto andere = [&] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(ordner))
+      n += e.path().filename() != "song.mix" && e.path().filename() != "song.mix.bak";
+    return n;
+  };
+  // Abandoned after two pieces: the old file and nothing else.
+  EXPECT_FALSE(zp::WriteFileSafelyStreamed(ziel, zp::KeepBackup::Yes, [](zp::ByteSink& s) {
+    return s.Write("new ") && s.Write("bytes") && false;
+  }));
+  EXPECT_EQ(zelo::test::ReadFile(ziel), "old");
+  EXPECT_EQ(andere(), 0);
+  EXPECT_TRUE(zp::WriteFileSafelyStreamed(ziel, zp::KeepBackup::Yes, [](zp::ByteSink& s) {
+    return s.Write("new ") && s.Write("bytes");
+  }));
+  EXPECT_EQ(zelo::test::ReadFile(ziel), "new bytes");
+  EXPECT_EQ(zelo::test::ReadFile(ziel + ".bak"), "old");
+  EXPECT_EQ(andere(), 0);
+  // A folder that does not exist: nothing is written and the save says so.
+  EXPECT_FALSE(zp::WriteFileSafelyStreamed(ordner + "no/such.mix", zp::KeepBackup::No,
+                                           [](zp::ByteSink& s) { return s.Write("x"); }));
 }
 
 TEST(MappedFile, ReadsWritesAndGrows) {

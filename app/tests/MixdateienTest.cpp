@@ -1,0 +1,303 @@
+// The song survives: saved through the disk menu and loaded again at the next start, brought
+// back by Ctrl+Z, and offered back after a crash. The whole program in process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/tests/Programmsitzung.h"
+#include "arrangement/Mixdatei.h"
+#include "arrangement/Mixverwaltung.h"
+#include "dialogs/Dateidialoge.h"
+#include "dialogs/Menuefenster.h"
+#include "library/ui/Soundgruppen.h"
+#include "platform/Files.h"
+#include "platform/Input.h"
+
+namespace zelo::app::test {
+namespace {
+
+namespace fs = std::filesystem;
+using arrangement::SpurEintrag;
+
+/// A program run in process, and a second one in the same home, as after quitting (or a crash).
+class Mixdateien : public Programmsitzung {
+ protected:
+  void TearDown() override {
+    app.reset();
+    zweiterVerbund.reset();
+    Programmsitzung::TearDown();
+  }
+  Verbund& V() { return zweiterVerbund ? *zweiterVerbund : verbund; }
+
+  /// Starts the program again in the same home, with a fresh engine and fresh subsystems.
+  void NeuStarten() {
+    app.reset();
+    zelo::app::StartOptionen o;
+    o.Programmordner = daten;
+    o.FensterBreite = 1280;
+    o.FensterHoehe = fensterHoehe;
+    o.EchteDialoge = false;
+    o.Umgebung.Suchorte.clear();
+    zp::EngineOptions eo;
+    eo.device = zp::AudioDevice::Manual;
+    eo.tempFolder = zelo::test::FreshHome() + "enginetmp2/";
+    eo.clock = &uhr;
+    // The first run's subsystems hold on to its engine until the fixture ends: it stays.
+    static std::vector<std::unique_ptr<zp::ZeloEngine>> fruehere;
+    fruehere.push_back(std::move(engine));
+    engine = std::make_unique<zp::ZeloEngine>(eo);
+    zweiterVerbund = std::make_unique<Verbund>();
+    zweiterVerbund->SetupFensterSetzen(&setupfenster);
+    app = std::make_unique<Anwendung>(o, uhr, *engine, &dialoge, *zweiterVerbund);
+    zweiterVerbund->Verbinden(*app);
+    zelo::config::WindowsPfad(app->Ordner(), o.Umgebung);
+    zelo::config::StartOrdner(app->Ordner(), o.Programmordner, o.Kommandozeile);
+    Starten();
+    V().Menue().dateidialoge = &dateien;
+  }
+  void ErsterStart() {
+    Starten();
+    V().Menue().dateidialoge = &dateien;
+  }
+
+  /// Ctrl with a letter, as the keyboard sends it.
+  void Strg(SDL_Keycode taste, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = taste;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = KMOD_LCTRL;
+    Senden(e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    Senden(e);
+    Abarbeiten();
+  }
+
+  /// Loops of the loop group placed on tracks 0 to 2, one of them with cuts and a volume.
+  void SongSetzen() {
+    ElementKlicken(45);
+    const auto knoepfe = V().Gruppen()->Knopfliste();
+    ASSERT_GE(knoepfe.size(), 3u);
+    arrangement::Spuren& s = V().Spuren();
+    for (int t = 0; t < 3; ++t) ASSERT_GE(s.SampleSetzen(t, 128 * 2 * t, knoepfe[static_cast<size_t>(t)].Sample), 0);
+    s[1].Eintrag[0].SchnittAnfang = 16;
+    s[1].Eintrag[0].Lautstaerke = -2000;
+    ASSERT_GE(s.SampleSetzen(0, 128 * 8, knoepfe[1].Sample), 0);
+    s.MixGeaendert = arrangement::kWahr;
+  }
+
+  std::vector<std::vector<SpurEintrag>> Spuren() {
+    std::vector<std::vector<SpurEintrag>> r;
+    for (int t = 0; t < arrangement::kHoerbareSpuren; ++t) {
+      const arrangement::Spur& s = V().Spuren()[t];
+      r.emplace_back(s.Eintrag.begin(), s.Eintrag.begin() + s.Anzahl);
+    }
+    return r;
+  }
+  static bool Gleich(const std::vector<std::vector<SpurEintrag>>& a, const std::vector<std::vector<SpurEintrag>>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t t = 0; t < a.size(); ++t) {
+      if (a[t].size() != b[t].size()) return false;
+      for (size_t i = 0; i < a[t].size(); ++i) {
+        const SpurEintrag &x = a[t][i], &y = b[t][i];
+        if (x.Start != y.Start || x.SampleNr != y.SampleNr || x.SchnittAnfang != y.SchnittAnfang ||
+            x.SchnittEnde != y.SchnittEnde || x.Lautstaerke != y.Lautstaerke)
+          return false;
+      }
+    }
+    return true;
+  }
+  size_t Eintraege() {
+    size_t n = 0;
+    for (const auto& t : Spuren()) n += t.size();
+    return n;
+  }
+
+  dialogs::ScriptedDateidialoge dateien;
+  std::unique_ptr<Verbund> zweiterVerbund;
+};
+
+TEST_F(Mixdateien, SavedThroughTheDiskMenuIsTheStartMixOfTheNextRun) {
+  ErsterStart();
+  SongSetzen();
+  const auto song = Spuren();
+  const std::string ordner = zelo::test::FreshHome() + "songs/";
+  fs::create_directories(ordner);
+  dateien.Antworten({ordner + "first song", "My song ", " Me", true, false, {}});
+  dialoge.QueueMenuChoice(2);  // the disk menu's "Save mix..."
+  ElementKlicken(19);
+  ASSERT_EQ(dateien.aufrufe.size(), 1u);
+  EXPECT_EQ(dateien.aufrufe[0].dialog, "save");
+  EXPECT_EQ(dateien.aufrufe[0].startordner, app->Ordner().Arbeitsordner);
+  ASSERT_TRUE(platform::FileExists(ordner + "first song.mix"));
+  EXPECT_EQ(V().Disk().Mixname, "first song.mix");
+  EXPECT_EQ(V().Disk().Daten.Songname, "My song");
+  EXPECT_FALSE(V().MixGeaendert());
+
+  // Quit: the mix is saved, so only the quit question is asked.
+  const size_t vorher = dialoge.Shown().size();
+  dialoge.QueueAnswer(zp::Answer::Yes);
+  app->EndeMeldung(0);
+  EXPECT_TRUE(app->QuitFlag());
+  EXPECT_EQ(dialoge.Shown().size(), vorher + 1);
+
+  NeuStarten();
+  EXPECT_TRUE(Gleich(Spuren(), song));
+  EXPECT_EQ(V().Disk().Mixname, "first song.mix");
+  EXPECT_EQ(V().Disk().Daten.Songname, "My song");
+  EXPECT_EQ(V().Disk().Daten.Komponist, "Me");
+  EXPECT_FALSE(V().MixGeaendert());
+}
+
+TEST_F(Mixdateien, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldFile) {
+  ErsterStart();
+  SongSetzen();
+  const std::string ziel = zelo::test::FreshHome() + "kept.mix";
+  zelo::test::WriteFile(ziel, "the previous mix");
+  // The disk fills in the middle of the save.
+  V().Disk().Testhuelle = [](platform::ByteSink& datei) {
+    struct Voll final : platform::ByteSink {
+      explicit Voll(platform::ByteSink& d) : d_(d) {}
+      bool Write(std::string_view b) override {
+        if (++n_ < 2) return d_.Write(b);
+        errno = ENOSPC;
+        return false;
+      }
+      platform::ByteSink& d_;
+      int n_ = 0;
+    };
+    return std::make_unique<Voll>(datei);
+  };
+  const std::string name = V().Disk().Mixname;
+  dateien.Antworten({ziel, "", "", false, true, {}});
+  Strg(SDLK_s, SDL_SCANCODE_S);
+  EXPECT_EQ(zelo::test::ReadFile(ziel), "the previous mix");
+  ASSERT_FALSE(dialoge.Shown().empty());
+  const zp::MessageRequest& m = dialoge.Shown().back().message;
+  EXPECT_EQ(m.prompt, app->Texte()[54] + " " + ziel + app->Texte()[55]);
+  EXPECT_EQ(m.title, app->Texte()[56]);
+  EXPECT_TRUE(V().MixGeaendert()) << "a failed save leaves the song unsaved";
+  EXPECT_EQ(V().Disk().Mixname, name);
+
+  // Into a folder that does not exist: the same message, nothing written.
+  V().Disk().Testhuelle = {};
+  const size_t gezeigt = dialoge.Shown().size();
+  dateien.Antworten({zelo::test::FreshHome() + "no/such/folder/x.mix", "", "", false, false, {}});
+  Strg(SDLK_s, SDL_SCANCODE_S);
+  ASSERT_EQ(dialoge.Shown().size(), gezeigt + 1);
+  EXPECT_EQ(dialoge.Shown().back().message.title, app->Texte()[56]);
+  EXPECT_FALSE(fs::exists(zelo::test::FreshHome() + "no"));
+
+  // Into a folder nobody may write to (root may write anywhere, so only for a user).
+  if (::geteuid() != 0) {
+    const std::string gesperrt = zelo::test::FreshHome() + "locked/";
+    fs::create_directories(gesperrt);
+    zelo::test::WriteFile(gesperrt + "a.mix", "old");
+    fs::permissions(gesperrt, fs::perms::owner_read | fs::perms::owner_exec);
+    dateien.Antworten({gesperrt + "a.mix", "", "", false, false, {}});
+    Strg(SDLK_s, SDL_SCANCODE_S);
+    fs::permissions(gesperrt, fs::perms::owner_all);
+    EXPECT_EQ(zelo::test::ReadFile(gesperrt + "a.mix"), "old");
+    EXPECT_EQ(dialoge.Shown().back().message.title, app->Texte()[56]);
+  }
+}
+
+TEST_F(Mixdateien, CtrlZAfterADeleteBringsTheEntriesBack) {
+  ErsterStart();
+  SongSetzen();
+  const auto song = Spuren();
+  // Ctrl+Z before any snapshot, with no undo file: nothing changes.
+  ASSERT_FALSE(platform::FileExists(V().Disk().Undodatei()));
+  Strg(SDLK_z, SDL_SCANCODE_Z);
+  EXPECT_TRUE(Gleich(Spuren(), song));
+
+  Strg(SDLK_a, SDL_SCANCODE_A);
+  // Delete, answered No: no snapshot is taken.
+  dialoge.QueueAnswer(zp::Answer::No);
+  Taste(SDLK_DELETE, SDL_SCANCODE_DELETE);
+  EXPECT_TRUE(Gleich(Spuren(), song));
+  EXPECT_FALSE(platform::FileExists(V().Disk().Undodatei()));
+
+  dialoge.QueueAnswer(zp::Answer::Yes);
+  Taste(SDLK_DELETE, SDL_SCANCODE_DELETE);
+  EXPECT_EQ(Eintraege(), 0u);
+  EXPECT_TRUE(platform::FileExists(V().Disk().Undodatei()));
+
+  // Twice in a row: the same snapshot both times.
+  for (int mal = 0; mal < 2; ++mal) {
+    Strg(SDLK_z, SDL_SCANCODE_Z);
+    EXPECT_TRUE(Gleich(Spuren(), song)) << mal;
+    EXPECT_TRUE(V().MixGeaendert()) << "the restored song is not the saved file";
+    V().Spuren().SampleLoeschen(0, 0);
+  }
+}
+
+TEST_F(Mixdateien, UndoRestoresTheTempoButNotThePitch) {
+  ErsterStart();
+  SongSetzen();
+  Strg(SDLK_a, SDL_SCANCODE_A);
+  dialoge.QueueAnswer(zp::Answer::Yes);
+  Taste(SDLK_DELETE, SDL_SCANCODE_DELETE);  // the snapshot holds tempo 140
+  const auto& e = app->Objekte()[mixer::kTempoRegler];
+  V().ReglerSetzen(mixer::kTempoRegler, 32767);
+  V().Aktionen().mixer.SetRegler(e.Regler - 1);
+  ASSERT_EQ(V().Kanaele().Tempo, 160);
+  const int32_t pitch = V().Kanaele().PitchWert;
+  Strg(SDLK_z, SDL_SCANCODE_Z);
+  EXPECT_EQ(V().Kanaele().Tempo, 140);
+  EXPECT_EQ(V().Kanaele().PitchWert, pitch);
+}
+
+TEST_F(Mixdateien, AfterACrashTheNextStartOffersTheAutosave) {
+  ErsterStart();
+  SongSetzen();
+  const auto song = Spuren();
+  Abarbeiten();  // the first change is copied at the next frame
+  const std::string sicherung = V().Disk().Autosavedatei();
+  ASSERT_TRUE(platform::FileExists(sicherung));
+  // The run ends without quitting: the autosave stays, as after a crash or a kill.
+  dialoge.QueueAnswer(zp::Answer::Yes);
+  NeuStarten();
+  const zp::MessageRequest& frage = dialoge.Shown().back().message;
+  EXPECT_EQ(frage.prompt, app->Texte()[arrangement::kTextWiederherstellen]);
+  EXPECT_EQ(frage.buttons, zp::Buttons::YesNo);
+  EXPECT_TRUE(Gleich(Spuren(), song));
+  EXPECT_TRUE(V().MixGeaendert()) << "the restored song is not saved yet";
+
+  // A normal quit removes it; the next start asks nothing.
+  dialoge.QueueAnswer(zp::Answer::Yes);
+  dialoge.QueueAnswer(zp::Answer::Yes);
+  app->EndeMeldung(0);
+  ASSERT_TRUE(app->QuitFlag());
+  app.reset();
+  zweiterVerbund.reset();
+  EXPECT_FALSE(platform::FileExists(sicherung));
+}
+
+TEST_F(Mixdateien, DecliningOrAnUnreadableAutosaveStartsWithTheStartMix) {
+  const std::string arbeit = zelo::test::FreshHome() + "zelo/";  // a new user's working folder
+  for (zp::Answer antwort : {zp::Answer::No, zp::Answer::Yes}) {
+    zelo::test::WriteFile(arbeit + "autosave.mix", "not a mix at all");
+    const size_t vorher = dialoge.Shown().size();
+    dialoge.QueueAnswer(antwort);
+    if (antwort == zp::Answer::No) {
+      ErsterStart();
+    } else {
+      dialoge.QueueAnswer(zp::Answer::OK);  // the unreadable file's message
+      NeuStarten();
+    }
+    ASSERT_EQ(app->Ordner().Arbeitsordner, arbeit);
+    bool gefragt = false;
+    for (size_t i = vorher; i < dialoge.Shown().size(); ++i)
+      gefragt |= dialoge.Shown()[i].message.title == app->Texte()[arrangement::kTextWiederherstellen + 1] &&
+                 dialoge.Shown()[i].message.buttons == zp::Buttons::YesNo;
+    EXPECT_TRUE(gefragt);
+    EXPECT_FALSE(platform::FileExists(arbeit + "autosave.mix"));
+    EXPECT_FALSE(V().MixGeaendert()) << "the start mix, not a restored song";
+  }
+}
+
+}  // namespace
+}  // namespace zelo::app::test
