@@ -297,6 +297,14 @@ struct ImGuiDateidialoge::Sitzung {
   int filterNr = 0;
   std::array<char, 1024> name{};
   bool nameAusAuswahl = false;  // the name field shows the chosen entries, not typed text
+  // While the name field has the keyboard it keeps its own copy of the text; text put in from
+  // here goes to a field of a new id, which starts from it.
+  int nameStand = 0;
+  void NameSetzen(const std::string& utf8) {
+    Fuellen(name, utf8);
+    ++nameStand;
+    fokusName = true;
+  }
   std::array<char, 512> song{}, komponist{};
   bool mitSounds = false;
   std::string meldung;
@@ -306,7 +314,13 @@ struct ImGuiDateidialoge::Sitzung {
   bool fokusName = true;
   int scrollZu = -1;
   bool anderesFeld = false;  // the song or composer field has the keyboard
+  bool comboOffen = false;   // the file types are dropped down
+  double listenklick = -1e9;  // when an entry was last clicked
   std::map<std::string, std::array<float, 4>> zeilen;
+  void Merken(const std::string& was) {
+    const ImVec2 p = ImGui::GetItemRectMin(), q = ImGui::GetItemRectSize();
+    zeilen[was] = {p.x, p.y, q.x, q.y};
+  }
   bool fertig = false;
   std::string ergebnis;
   std::vector<std::pair<std::string, std::string>> orte;  // caption, folder
@@ -345,7 +359,7 @@ struct ImGuiDateidialoge::Sitzung {
     meldung.clear();
     Sichten();
     if (nameAusAuswahl) {
-      name[0] = '\0';
+      NameSetzen("");
       nameAusAuswahl = false;
     }
     // Coming up from a folder puts the cursor on it.
@@ -373,7 +387,7 @@ struct ImGuiDateidialoge::Sitzung {
     for (size_t i = 0; i < sicht.size(); ++i)
       if (markiert[i] && sicht[i] >= 0 && !alle[sicht[i]].ordner) dateien.push_back(alle[sicht[i]].anzeige);
     if (dateien.empty()) {
-      if (nameAusAuswahl || IstOrdnerzeile(cursor)) name[0] = '\0';
+      if ((nameAusAuswahl || IstOrdnerzeile(cursor)) && name[0]) NameSetzen("");
       nameAusAuswahl = false;
       return;
     }
@@ -383,7 +397,7 @@ struct ImGuiDateidialoge::Sitzung {
     } else {
       for (const std::string& d : dateien) t += (t.empty() ? "\"" : " \"") + d + "\"";
     }
-    Fuellen(name, t);
+    NameSetzen(t);
     nameAusAuswahl = true;
   }
 
@@ -551,7 +565,7 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
     if (getippt.empty()) return;
     const std::string pfad = Aufloesen(s.ordner, getippt);
     if (IstOrdner(pfad)) {
-      if (s.Oeffnen(pfad, unlesbar)) s.name[0] = '\0';  // the typed folder name is used up
+      if (s.Oeffnen(pfad, unlesbar)) s.NameSetzen("");  // the typed folder name is used up
       return;
     }
     if (getippt.back() == '/') {
@@ -614,6 +628,7 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::Selectable(s.orte[i].first.c_str(), s.orte[i].second == s.ordner) && tasten)
           s.Oeffnen(s.orte[i].second, unlesbar);
+        s.Merken("<ort " + s.orte[i].first + ">");
         if (ImGui::IsItemHovered() && s.orte[i].first != s.orte[i].second) ImGui::SetTooltip("%s", Anzeige(s.orte[i].second).c_str());
         ImGui::PopID();
       }
@@ -641,6 +656,7 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
           if (ImGui::Selectable("##z", s.markiert[i] != 0, ImGuiSelectableFlags_AllowDoubleClick,
                                 ImVec2(0, ImGui::GetTextLineHeight())) && tasten) {
             s.Waehlen(i, io.KeyCtrl, io.KeyShift);
+            s.listenklick = ImGui::GetTime();
             if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) doppel = i;
           }
           const ImVec2 q = ImGui::GetItemRectSize();
@@ -673,15 +689,21 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
       ImGui::TextUnformatted(tName.c_str());
       ImGui::SameLine(labelBreite);
       ImGui::SetNextItemWidth(-1);
-      if (s.fokusName && tasten) {
+      // Not while a click in the lists may still become a double click: the field taking the
+      // keyboard would take that click from the list.
+      const bool klickVorbei = !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
+                               ImGui::GetTime() - s.listenklick > io.MouseDoubleClickTime;
+      if (s.fokusName && tasten && klickVorbei) {
         ImGui::SetKeyboardFocusHere();
         s.fokusName = false;
       }
+      ImGui::PushID(s.nameStand);
       if (ImGui::InputText("##name", s.name.data(), s.name.size())) {
         s.nameAusAuswahl = false;
         s.meldung.clear();
       }
-      bool andere = false;
+      ImGui::PopID();
+      bool andere = false, comboJetzt = false;
 
       if (!s.filter.empty()) {
         ImGui::AlignTextToFramePadding();
@@ -689,22 +711,27 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
         ImGui::SameLine(labelBreite);
         ImGui::SetNextItemWidth(-1);
         const int nr = std::clamp(s.filterNr, 0, static_cast<int>(s.filter.size()) - 1);
-        if (ImGui::BeginCombo("##typ", s.filter[nr].beschreibung.c_str())) {
+        const bool offen = ImGui::BeginCombo("##typ", s.filter[nr].beschreibung.c_str());
+        s.Merken("<typ>");
+        if (offen) {
           for (int i = 0; i < static_cast<int>(s.filter.size()); ++i) {
             ImGui::PushID(i);
-            if (ImGui::Selectable(s.filter[i].beschreibung.c_str(), i == nr) && i != s.filterNr) {
+            const bool gewaehlt = ImGui::Selectable(s.filter[i].beschreibung.c_str(), i == nr);
+            s.Merken("<typ " + std::to_string(i) + ">");
+            if (gewaehlt && i != s.filterNr) {
               s.filterNr = i;
               s.Sichten();  // the folder as read, filtered anew: no new read
               if (s.nameAusAuswahl) {
-                s.name[0] = '\0';
+                s.NameSetzen("");
                 s.nameAusAuswahl = false;
               }
             }
             ImGui::PopID();
           }
           ImGui::EndCombo();
-          andere = true;
         }
+        andere |= offen;
+        comboJetzt = offen;
       }
 
       if (art == Art::Speichern) {
@@ -722,6 +749,7 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
         andere |= ImGui::IsItemActive();
         ImGui::SetCursorPosX(labelBreite);
         ImGui::Checkbox(tEinbetten.c_str(), &s.mitSounds);
+        s.Merken("<einbetten>");
       } else if (art == Art::Export) {
         ImGui::SetCursorPosX(labelBreite);
         ImGui::TextUnformatted(tGroesse.c_str());
@@ -731,6 +759,7 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
         const bool eine = dateien.size() == 1 && vorhoerer_;
         if (!eine) ImGui::BeginDisabled();
         if (ImGui::Button(tHoeren.c_str(), ImVec2(140, 0)) && eine && tasten) vorhoerer_(s.ordner + dateien.front());
+        s.Merken("<hoeren>");
         if (!eine) ImGui::EndDisabled();
       }
 
@@ -738,14 +767,19 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
       const bool abbrechen = ImGui::Button(tAbbrechen.c_str(), ImVec2(120, 0));
       ImGui::SameLine(ImGui::GetWindowWidth() - 120 - st.WindowPadding.x);
       const bool ok = ImGui::Button(tOk.c_str(), ImVec2(120, 0));
+      s.Merken("<ok>");
 
-      // Keys: the list's cursor, Return, Escape and Backspace, unless another field types.
+      // Keys: Return accepts from any field; the list's cursor and Backspace only while no
+      // other field types; Escape cancels (or first closes the dropped-down file types).
       const bool listentasten = tasten && !s.anderesFeld && !andere;
+      const bool comboWarOffen = s.comboOffen;
       s.anderesFeld = andere;
-      if (tasten && (abbrechen || Taste(ImGuiKey_Escape, false))) {
+      s.comboOffen = comboJetzt;
+      const bool eingabe = Taste(ImGuiKey_Enter, false) || Taste(ImGuiKey_KeyPadEnter, false);
+      if (tasten && (abbrechen || (!comboWarOffen && !comboJetzt && Taste(ImGuiKey_Escape, false)))) {
         s.ergebnis.clear();
         s.fertig = true;
-      } else if (tasten && (ok || (listentasten && (Taste(ImGuiKey_Enter, false) || Taste(ImGuiKey_KeyPadEnter, false))))) {
+      } else if (tasten && (ok || (!comboWarOffen && !comboJetzt && eingabe))) {
         annehmen();
       } else if (listentasten && feldLeer && Taste(ImGuiKey_Backspace)) {
         hoch();
@@ -766,6 +800,9 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
         }
       }
     }
+    // Typing goes to the name field whenever no other field has the keyboard: after Return,
+    // a click in the lists or a new folder.
+    if (!ImGui::IsAnyItemActive() && !s.anderesFeld && !s.comboOffen) s.fokusName = true;
     ImGui::End();
 
     // The question before a file is replaced: Return and Escape keep the file (No).
