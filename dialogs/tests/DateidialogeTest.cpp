@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <imgui.h>
+
 #include "dialogs/ImGuiDateidialoge.h"
 #include "platform/ImGuiHost.h"
 #include "platform/Window.h"
@@ -219,6 +221,15 @@ class DateidialogTest : public OrdnerTest {
   std::function<void()> Klick(std::string was, int mal = 1) {
     return [this, was, mal] { Klicken(was, mal); };
   }
+  // A step that lets the script go on only once `ms` milliseconds have passed since it began.
+  std::function<void()> Warten(Uint32 ms, std::shared_ptr<Uint32> ende = nullptr) {
+    if (!ende) ende = std::make_shared<Uint32>(0);
+    return [this, ms, ende] {
+      if (*ende == 0) *ende = SDL_GetTicks() + ms;
+      if (SDL_GetTicks() < *ende) schritte.push_front(Warten(ms, ende));
+    };
+  }
+  static Uint32 Doppelklickzeit() { return static_cast<Uint32>(ImGui::GetIO().MouseDoubleClickTime * 1000) + 50; }
   std::function<void()> Pruefen(std::function<void(const ImGuiDateidialoge::Einblick&)> f) {
     return [this, f] { f(d->Zustand()); };
   }
@@ -360,15 +371,19 @@ TEST_F(DateidialogTest, SeveralSoundsAreChosenWithCtrlAndShift) {
   EXPECT_EQ(d->DLG_GetResult(), wurzel + "\"a.wav\"b.wav\"c.wav");
 
   // Import flag 0 looks for one file: Ctrl adds nothing.
-  Skript({Klick("a.wav"), [] { Halten(SDLK_LCTRL, KMOD_LCTRL, true); }, Klick("b.wav"),
+  Skript({Klick("a.wav"), Warten(Doppelklickzeit()), [] { Halten(SDLK_LCTRL, KMOD_LCTRL, true); }, Klick("b.wav"),
           [] { Halten(SDLK_LCTRL, KMOD_LCTRL, false); }, Klick("<ok>")});
   d->DoWaveImportDlg(nullptr, 0);
   EXPECT_EQ(d->DLG_GetResult(), wurzel + "b.wav");
 }
 
 TEST_F(DateidialogTest, DoubleClickOpensFoldersAndChoosesFiles) {
+  Skript({Klick("b.wav", 2)});
+  d->DoWaveImportDlg(nullptr, 1);
+  EXPECT_EQ(d->DLG_GetResult(), wurzel + "b.wav");
+  // Two double clicks in a row are told apart only after the double-click time.
   Skript({Klick("Loops", 2), Pruefen([&](const auto& z) { EXPECT_EQ(z.ordner, wurzel + "Loops/"); }),
-          Klick("deep.wav", 2), Pruefen([&](const auto& z) { fprintf(stderr, "DBG %s [%s] %zu %s\n", z.ordner.c_str(), z.namensfeld.c_str(), z.markiert.size(), z.meldung.c_str()); for (auto& [k,v] : z.zeilen) fprintf(stderr, "  %s %f %f\n", k.c_str(), v[0], v[1]); })});
+          Warten(Doppelklickzeit()), Klick("deep.wav", 2)});
   d->DoWaveImportDlg(nullptr, 1);
   EXPECT_EQ(d->DLG_GetResult(), wurzel + "Loops/deep.wav");
 }
@@ -427,8 +442,9 @@ TEST_F(DateidialogTest, ThePlacesListTheWorkingFolderAndTheFoldersUsedLast) {
   orte.arbeitsordner = arbeit;
   orte.letzteDatei = test::FreshHome() + "cfg/dialogfolders.txt";
   d->OrteSetzen(orte);
-  Skript({Klick("Loops", 2), Klick("deep.wav", 2)});
+  Skript({Text("Loops/deep.wav"), Taste(SDLK_RETURN)});
   d->DoWaveImportDlg(nullptr, 1);
+  ASSERT_EQ(d->DLG_GetResult(), wurzel + "Loops/deep.wav");
 
   bool letzteDa = false;
   Namen imArbeitsordner;
