@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <imgui.h>
 
 #include "dialogs/ImGuiDateidialoge.h"
+#include "platform/Files.h"
 #include "platform/ImGuiHost.h"
 #include "platform/Window.h"
 #include "tests/support/TestEnv.h"
@@ -455,6 +457,42 @@ TEST_F(DateidialogTest, ThePlacesListTheWorkingFolderAndTheFoldersUsedLast) {
   d->DoMixLoadDlg(nullptr);
   EXPECT_TRUE(letzteDa);
   EXPECT_EQ(imArbeitsordner, (Namen{"..", "work.zub"}));
+}
+
+// The save dialog over the window: Zelo's dark box with the orange folder signs. With
+// ZELO_TEST_SHOTS naming a folder the picture is kept there as save_dialog.png.
+TEST_F(DateidialogTest, TheSaveDialogIsDrawnInTheProgramsLook) {
+  for (const char* n : {"Drums", "Vocals"}) Ordner(n);
+  Datei("first jam.zub");
+  Dialogorte orte;
+  orte.arbeitsordner = wurzel;
+  orte.letzteDatei = test::FreshHome() + "cfg/dialogfolders.txt";
+  d->OrteSetzen(orte);
+  d->SetMixSongName("Night Drive");
+  d->SetMixComposerName("Ann");
+  int orange = 0, dunkel = 0;
+  Skript({Text("night drive"), Warten(100), [&] {
+            SDL_Renderer* r = fenster->Renderer();
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(r, &w, &h);
+            SDL_Surface* bild = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            ASSERT_NE(bild, nullptr);
+            ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, bild->pixels, bild->pitch), 0);
+            for (int y = 0; y < h; ++y)
+              for (int x = 0; x < w; ++x) {
+                const uint32_t p = static_cast<const uint32_t*>(bild->pixels)[y * (bild->pitch / 4) + x];
+                const int rot = (p >> 16) & 255, gruen = (p >> 8) & 255, blau = p & 255;
+                orange += rot > 220 && gruen > 120 && gruen < 170 && blau < 70;
+                dunkel += rot < 40 && gruen < 40 && blau < 45 && x == w / 2;
+              }
+            if (const char* ordner = std::getenv("ZELO_TEST_SHOTS"))
+              IMG_SavePNG(bild, (platform::WithSlash(ordner) + "save_dialog.png").c_str());
+            SDL_FreeSurface(bild);
+          },
+          Taste(SDLK_ESCAPE)});
+  d->DoMixSaveDlg(nullptr);
+  EXPECT_GT(orange, 4 * 20) << "the folder signs of the places' folders";
+  EXPECT_GT(dunkel, 200) << "the dialog's dark box down the middle";
 }
 
 }  // namespace
