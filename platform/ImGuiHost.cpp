@@ -229,6 +229,8 @@ void ImGuiHost::RunModal(const std::function<bool()>& frame) {
         } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
           impl_->pointer = ImVec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
           impl_->pointerFromEvents = true;
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) {
+          impl_->pointerFromEvents = false;
         }
         ImGui_ImplSDL2_ProcessEvent(&e);
         if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN) break;
