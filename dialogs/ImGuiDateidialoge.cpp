@@ -177,6 +177,14 @@ void Symbol(bool ordner) {
   ImGui::SameLine(0, 4);
 }
 
+// A press on the item just drawn, told from the pointer itself: while the name field holds the
+// keyboard Dear ImGui lets no other item be hovered, and the click that moves the choice
+// must not be swallowed.
+bool Angeklickt(bool fensterUnterZeiger) {
+  return fensterUnterZeiger && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+         ImGui::IsMouseHoveringRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+}
+
 std::string Groessentext(int64_t b) {
   char t[32];
   if (b < 1024) std::snprintf(t, sizeof t, "%lld B", static_cast<long long>(b));
@@ -619,6 +627,7 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
 
       // The places.
       ImGui::BeginChild("##orte", ImVec2(190, listenHoehe), true);
+      const bool orteUnterZeiger = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
       ImGui::TextDisabled("%s", tOrte.c_str());
       for (size_t i = 0; i < s.orte.size(); ++i) {
         if (i == ersteLetzte) {
@@ -626,8 +635,8 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
           ImGui::TextDisabled("%s", tLetzte.c_str());
         }
         ImGui::PushID(static_cast<int>(i));
-        if (ImGui::Selectable(s.orte[i].first.c_str(), s.orte[i].second == s.ordner) && tasten)
-          s.Oeffnen(s.orte[i].second, unlesbar);
+        ImGui::Selectable(s.orte[i].first.c_str(), s.orte[i].second == s.ordner);
+        if (Angeklickt(orteUnterZeiger) && tasten) s.Oeffnen(s.orte[i].second, unlesbar);
         s.Merken("<ort " + s.orte[i].first + ">");
         if (ImGui::IsItemHovered() && s.orte[i].first != s.orte[i].second) ImGui::SetTooltip("%s", Anzeige(s.orte[i].second).c_str());
         ImGui::PopID();
@@ -645,6 +654,7 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
         else if (oben + zeile > ImGui::GetScrollY() + sichtbar) ImGui::SetScrollY(oben + zeile - sichtbar);
         s.scrollZu = -1;
       }
+      const bool listeUnterZeiger = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
       int doppel = -1;
       ImGuiListClipper clipper;
       clipper.Begin(static_cast<int>(s.sicht.size()), zeile);
@@ -653,8 +663,8 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
           const Ordnereintrag* e = s.Eintrag(i);
           ImGui::PushID(i);
           const ImVec2 p = ImGui::GetCursorScreenPos();
-          if (ImGui::Selectable("##z", s.markiert[i] != 0, ImGuiSelectableFlags_AllowDoubleClick,
-                                ImVec2(0, ImGui::GetTextLineHeight())) && tasten) {
+          ImGui::Selectable("##z", s.markiert[i] != 0, 0, ImVec2(0, ImGui::GetTextLineHeight()));
+          if (Angeklickt(listeUnterZeiger) && tasten) {
             s.Waehlen(i, io.KeyCtrl, io.KeyShift);
             s.listenklick = ImGui::GetTime();
             if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) doppel = i;
