@@ -791,7 +791,7 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
         s.fertig = true;
       } else if (tasten && (ok || (!comboWarOffen && !comboJetzt && eingabe))) {
         annehmen();
-      } else if (listentasten && feldLeer && Taste(ImGuiKey_Backspace)) {
+      } else if (listentasten && feldLeer && Taste(ImGuiKey_Backspace, false)) {  // held down it only empties the field
         hoch();
       } else if (listentasten && !s.sicht.empty()) {
         const int n = static_cast<int>(s.sicht.size());

@@ -321,8 +321,14 @@ TEST_F(DateidialogTest, ReplacingAFileIsAskedFirst) {
   bool gefragt = false, nachNein = true;
   Skript({Text("song"), Taste(SDLK_RETURN),
           Pruefen([&](const auto& z) { gefragt = z.frageOffen; }),
-          Taste(SDLK_n),
-          Pruefen([&](const auto& z) { nachNein = z.frageOffen; }),
+          [] {
+            Druecken(SDLK_n);
+            Tippen("n");  // the key's text goes nowhere while the question is open
+          },
+          Pruefen([&](const auto& z) {
+            nachNein = z.frageOffen;
+            EXPECT_EQ(z.namensfeld, "song");
+          }),
           Taste(SDLK_RETURN), Taste(SDLK_RETURN),  // asked again: Return keeps the file (No)
           Pruefen([&](const auto& z) { EXPECT_FALSE(z.frageOffen); }),
           Taste(SDLK_RETURN), Taste(SDLK_y)});
