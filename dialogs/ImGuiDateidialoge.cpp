@@ -500,9 +500,11 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
   // The start folder, or the nearest folder above it that can be read; else the folder used
   // last, the working folder, home.
   std::vector<std::string> kandidaten;
-  if (!startordner_.empty())
-    for (std::string o = platform::WithSlash(Aufloesen("/", startordner_)); o != "/"; o = Elternordner(o))
-      kandidaten.push_back(o);
+  if (!startordner_.empty()) {
+    std::string o = platform::WithSlash(Aufloesen("/", startordner_));
+    for (; o != "/"; o = Elternordner(o)) kandidaten.push_back(o);
+    if (kandidaten.empty()) kandidaten.push_back(o);  // the start folder is "/" itself
+  }
   if (!letzte_.Ordner().empty()) kandidaten.push_back(letzte_.Ordner().front());
   if (!orte_.arbeitsordner.empty()) kandidaten.push_back(orte_.arbeitsordner);
   kandidaten.push_back(Heim());
