@@ -10,6 +10,7 @@
 #include "arrangement/Ansicht.h"
 #include "arrangement/Ansichtsteuerung.h"
 #include "arrangement/Mixverwaltung.h"
+#include "dialogs/ImGuiDateidialoge.h"
 #include "dialogs/ImGuiKleindialoge.h"
 #include "dialogs/Menuefenster.h"
 #include "input/Eingabe.h"
@@ -324,6 +325,22 @@ dialogs::Menuefenster& Verbund::Menue() {
       dialogs::ImGuiKleindialoge kleine(*a.ImGuiDialoge());
       gruppen_->msgname(kleine, a.Texte());
     };
+    // The file dialogs need the real window; they get every "DLG" block of the language file
+    // (the file filters already widened for MP3), the places of their side list and the
+    // audition of a file.
+    if (a.ImGuiDialoge()) {
+      dateidialoge_ = std::make_unique<dialogs::ImGuiDateidialoge>(*a.ImGuiDialoge());
+      for (const auto& [schluessel, text] : a.DialogSchluessel()) dateidialoge_->DLG_SetKey(schluessel, text);
+      dialogs::Dialogorte orte;
+      orte.arbeitsordner = a.Ordner().Arbeitsordner;
+      orte.demo = a.Ordner().Quellordner + "demo/";
+      orte.letzteDatei = a.Ordner().Systemordner + "dlgordner.inf";
+      dateidialoge_->OrteSetzen(orte);
+      dateidialoge_->SetVorhoerer([this](const std::string& pfad) {
+        if (wg_) wg_->VorhoerRueckruf(pfad.c_str());
+      });
+      menue_->dateidialoge = dateidialoge_.get();
+    }
   }
   menue_->fenster = a.Fenster();
   return *menue_;

@@ -38,8 +38,9 @@ namespace zelo::playback {
 class Transportsteuerung;
 }
 namespace zelo::dialogs {
+class ImGuiDateidialoge;
 class Menuefenster;
-}
+}  // namespace zelo::dialogs
 namespace zelo::setup {
 class SetupFenster;
 }
@@ -188,6 +189,7 @@ class Verbund final : public Subsysteme {
   std::unique_ptr<widgets::Seitenregler> regler_;
   std::unique_ptr<widgets::Bildbox> sampi_;  // the popup picture box, once the window exists
   std::unique_ptr<dialogs::Menuefenster> menue_;  // the menu window, once the dialogs exist
+  std::unique_ptr<dialogs::ImGuiDateidialoge> dateidialoge_;  // its file dialogs, in the real window
 
   // The sample library.
   library::Katalog katalog_;

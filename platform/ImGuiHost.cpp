@@ -19,6 +19,10 @@ struct ImGuiHost::Impl {
   SDL_Texture* fontTexture = nullptr;
   SDL_Renderer* renderer = nullptr;
   bool quitRequested = false;
+  // Where the last pointer event of the dialog's loop put the pointer; used when SDL names
+  // no window under the pointer (the offscreen driver never does), so clicks still land.
+  bool pointerFromEvents = false;
+  ImVec2 pointer;
 };
 
 namespace {
@@ -237,12 +241,22 @@ void ImGuiHost::RunModal(const std::function<bool()>& frame) {
     // release must reach the dialog in a later frame, or a quick key tap would be lost.
     if (SDL_WaitEventTimeout(&e, 8)) {
       do {
+        if (e.type == SDL_MOUSEMOTION) {
+          impl_->pointer = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+          impl_->pointerFromEvents = true;
+        } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+          impl_->pointer = ImVec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          impl_->pointerFromEvents = true;
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) {
+          impl_->pointerFromEvents = false;
+        }
         ImGui_ImplSDL2_ProcessEvent(&e);
         if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN) break;
       } while (SDL_PollEvent(&e));
     }
     if (idle_) idle_();
     ImGui_ImplSDL2_NewFrame();
+    if (!SDL_GetMouseFocus() && impl_->pointerFromEvents) io.MousePos = impl_->pointer;
     ImGui::NewFrame();
     running = frame();
     ImGui::Render();

@@ -221,6 +221,17 @@ inline const std::vector<KeyText>& DialogTexts() {
       {"DLG_NEWFOLDER", "New folder"},
       {"DLG_OVERWRITE", "This file already exists. Replace it?"},
       {"DLG_NOFILES", "No matching files in this folder."},
+      {"DLG_NOTFOUND", "There is no such file."},
+      {"DLG_NOFOLDER", "There is no such folder."},
+      {"DLG_UNREADABLE", "This folder cannot be read."},
+      {"DLG_PLACES", "Places"},
+      {"DLG_WORKFOLDER", "Zelo folder"},
+      {"DLG_HOME", "Home"},
+      {"DLG_DEMOS", "Demo songs"},
+      {"DLG_RECENT", "Used last"},
+      {"DLG_YES", "Yes"},
+      {"DLG_NO", "No"},
+      {"DLG_EXPORTSIZE", "Expected size"},
   };
   return t;
 }

@@ -1,0 +1,864 @@
+#include "dialogs/ImGuiDateidialoge.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <SDL_scancode.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/Files.h"
+#include "platform/Fonts.h"
+#include "platform/ImGuiHost.h"
+
+namespace zelo::dialogs {
+
+namespace {
+
+char Klein(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Wildcard match without case: "*" any run of characters, "?" one.
+bool Passt(const char* n, const char* m) {
+  const char* stern = nullptr;
+  const char* zurueck = nullptr;
+  while (*n) {
+    if (*m == '*') {
+      stern = ++m;
+      zurueck = n;
+    } else if (*m == '?' || (*m && Klein(*m) == Klein(*n))) {
+      ++m;
+      ++n;
+    } else if (stern) {
+      m = stern;
+      n = ++zurueck;
+    } else {
+      return false;
+    }
+  }
+  while (*m == '*') ++m;
+  return *m == '\0';
+}
+
+std::vector<std::string> Teilen(const std::string& text, char trenner) {
+  std::vector<std::string> teile;
+  size_t von = 0;
+  while (true) {
+    size_t bis = text.find(trenner, von);
+    teile.push_back(text.substr(von, bis == std::string::npos ? std::string::npos : bis - von));
+    if (bis == std::string::npos) break;
+    von = bis + 1;
+  }
+  return teile;
+}
+
+bool GueltigesUtf8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t folge = c < 0x80 ? 0 : (c >= 0xC2 && c <= 0xDF) ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c >= 0xF0 && c <= 0xF4) ? 3 : 9;
+    if (folge == 9 || i + folge >= s.size() + (folge == 0 ? 1 : 0)) return false;
+    for (size_t k = 1; k <= folge; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += folge + 1;
+  }
+  return true;
+}
+
+// What a file system name shows as: itself when it is UTF-8, else read as Windows-1252.
+std::string Anzeige(const std::string& name) { return GueltigesUtf8(name) ? name : platform::Utf8FromAnsi(name); }
+
+// Names compared without case (ASCII letters), then by their bytes so the order is total.
+bool NameVor(const std::string& a, const std::string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const char x = Klein(a[i]), y = Klein(b[i]);
+    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+std::string Elternordner(const std::string& ordner) {
+  if (ordner.size() <= 1) return "/";
+  const size_t p = ordner.find_last_of('/', ordner.size() - 2);
+  return p == std::string::npos ? std::string("/") : ordner.substr(0, p + 1);
+}
+
+// The last component of a folder value ("/a/b/" -> "b").
+std::string Blatt(const std::string& ordner) {
+  if (ordner.size() <= 1) return ordner;
+  const size_t p = ordner.find_last_of('/', ordner.size() - 2);
+  return ordner.substr(p + 1, ordner.size() - p - 2);
+}
+
+std::string Heim() {
+  const char* h = std::getenv("HOME");
+  return h && *h ? platform::WithSlash(h) : std::string("/");
+}
+
+// A typed name or path made absolute and plain: "~" is home, a relative one lies in `ordner`.
+std::string Aufloesen(const std::string& ordner, std::string getippt) {
+  if (getippt == "~" || getippt.rfind("~/", 0) == 0) getippt = Heim() + getippt.substr(std::min<size_t>(2, getippt.size()));
+  std::filesystem::path p = getippt.front() == '/' ? std::filesystem::path(getippt) : std::filesystem::path(ordner) / getippt;
+  std::string s = p.lexically_normal().string();
+  return s.empty() ? std::string("/") : s;
+}
+
+bool IstOrdner(const std::string& pfad) {
+  struct stat st{};
+  return ::stat(pfad.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The texts a dialog shows when the language file has no "DLG" block for them.
+const std::map<std::string, std::string>& Grundtexte() {
+  static const std::map<std::string, std::string> t = {
+      {"DLG_LI_FILEFILTER", "Sounds (*.zub, *.wav)|*.zub;*.wav"},
+      {"DLG_SE_FILEFILTER", "Wave file (*.wav)|*.wav"},
+      {"DLG_MIX_FILEFILTER", "Zelo mix (*.zub)|*.zub"},
+      {"DLG_LOAD_TITLE", "Open mix"},
+      {"DLG_SAVE_TITLE", "Save mix"},
+      {"DLG_IMPORT_TITLE", "Import sounds"},
+      {"DLG_EXPORT_TITLE", "Export mix"},
+      {"DLG_FOLDER", "Folder"},
+      {"DLG_FILENAME", "File name"},
+      {"DLG_FILETYPE", "File type"},
+      {"DLG_SONGNAME", "Song name"},
+      {"DLG_COMPOSER", "Composer"},
+      {"DLG_EMBED", "Save my own sounds inside the mix"},
+      {"DLG_PRELISTEN", "Listen"},
+      {"DLG_OK", "OK"},
+      {"DLG_CANCEL", "Cancel"},
+      {"DLG_UP", "Up"},
+      {"DLG_OVERWRITE", "This file already exists. Replace it?"},
+      {"DLG_NOFILES", "No matching files in this folder."},
+      {"DLG_PLACES", "Places"},
+      {"DLG_WORKFOLDER", "Zelo folder"},
+      {"DLG_HOME", "Home"},
+      {"DLG_DEMOS", "Demo songs"},
+      {"DLG_RECENT", "Used last"},
+      {"DLG_YES", "Yes"},
+      {"DLG_NO", "No"},
+      {"DLG_NOTFOUND", "There is no such file."},
+      {"DLG_NOFOLDER", "There is no such folder."},
+      {"DLG_UNREADABLE", "This folder cannot be read."},
+      {"DLG_EXPORTSIZE", "Expected size"},
+  };
+  return t;
+}
+
+constexpr ImGuiWindowFlags kFest = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                                   ImGuiWindowFlags_NoSavedSettings;
+
+bool Taste(ImGuiKey k, bool wiederholen = true) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(k), wiederholen); }
+
+template <size_t N>
+void Fuellen(std::array<char, N>& p, const std::string& utf8) {
+  std::strncpy(p.data(), utf8.c_str(), N - 1);
+  p[N - 1] = '\0';
+}
+
+// A folder drawn as a small tab-topped box in the program's orange, a file as a thin page.
+void Symbol(bool ordner) {
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  const ImVec2 p = ImGui::GetCursorScreenPos();
+  const float h = ImGui::GetTextLineHeight();
+  if (ordner) {
+    dl->AddRectFilled(ImVec2(p.x + 1, p.y + h * 0.22f), ImVec2(p.x + 8, p.y + h * 0.36f), IM_COL32(242, 150, 50, 255), 1.5f);
+    dl->AddRectFilled(ImVec2(p.x + 1, p.y + h * 0.32f), ImVec2(p.x + 17, p.y + h * 0.86f), IM_COL32(242, 140, 38, 255), 2.0f);
+  } else {
+    dl->AddRect(ImVec2(p.x + 4, p.y + h * 0.16f), ImVec2(p.x + 14, p.y + h * 0.88f), IM_COL32(170, 180, 196, 255), 1.5f);
+  }
+  ImGui::Dummy(ImVec2(20, h));
+  ImGui::SameLine(0, 4);
+}
+
+// A press on the item just drawn, told from the pointer itself: while the name field holds the
+// keyboard Dear ImGui lets no other item be hovered, and the click that moves the choice
+// must not be swallowed.
+bool Angeklickt(bool fensterUnterZeiger) {
+  return fensterUnterZeiger && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+         ImGui::IsMouseHoveringRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+}
+
+std::string Groessentext(int64_t b) {
+  char t[32];
+  if (b < 1024) std::snprintf(t, sizeof t, "%lld B", static_cast<long long>(b));
+  else if (b < 1024 * 1024) std::snprintf(t, sizeof t, "%lld KB", static_cast<long long>((b + 1023) / 1024));
+  else std::snprintf(t, sizeof t, "%.1f MB", static_cast<double>(b) / (1024.0 * 1024.0));
+  return t;
+}
+
+}  // namespace
+
+// --- The parts ---------------------------------------------------------------------------------
+
+std::vector<Dateifilter> FilterLesen(const std::string& text) {
+  std::vector<Dateifilter> filter;
+  const std::vector<std::string> teile = Teilen(text, '|');
+  for (size_t i = 0; i < teile.size(); i += 2) {
+    Dateifilter f;
+    f.beschreibung = platform::TrimSpaces(teile[i]);
+    if (i + 1 < teile.size())
+      for (const std::string& m : Teilen(teile[i + 1], ';'))
+        if (std::string t = platform::TrimSpaces(m); !t.empty()) f.muster.push_back(t);
+    if (f.beschreibung.empty() && f.muster.empty()) continue;
+    filter.push_back(std::move(f));
+  }
+  return filter;
+}
+
+bool PasstZuMuster(const std::string& name, const std::string& muster) { return Passt(name.c_str(), muster.c_str()); }
+
+bool PasstZuFilter(const std::string& name, const Dateifilter& filter) {
+  if (filter.muster.empty()) return true;
+  return std::any_of(filter.muster.begin(), filter.muster.end(),
+                     [&](const std::string& m) { return PasstZuMuster(name, m); });
+}
+
+std::string StandardEndung(const Dateifilter& filter) {
+  if (filter.muster.empty()) return {};
+  const std::string& m = filter.muster.front();
+  if (m.size() < 3 || m.compare(0, 2, "*.") != 0) return {};
+  const std::string endung = m.substr(2);
+  if (endung.find_first_of("*?./") != std::string::npos) return {};
+  return endung;
+}
+
+std::optional<std::vector<Ordnereintrag>> OrdnerLesen(const std::string& ordner) {
+  DIR* d = ::opendir(ordner.c_str());
+  if (!d) return std::nullopt;
+  const int fd = ::dirfd(d);
+  std::vector<Ordnereintrag> e;
+  while (const dirent* de = ::readdir(d)) {
+    if (de->d_name[0] == '.') continue;  // hidden, and the folder itself and its parent
+    Ordnereintrag x;
+    x.name = de->d_name;
+    struct stat st{};
+    // A link is followed: a link to a folder is a folder. A broken link lists as a file.
+    if (::fstatat(fd, de->d_name, &st, 0) == 0) {
+      x.ordner = S_ISDIR(st.st_mode);
+      x.groesse = x.ordner ? 0 : static_cast<int64_t>(st.st_size);
+    } else {
+      x.ordner = de->d_type == DT_DIR;
+    }
+    x.anzeige = Anzeige(x.name);
+    e.push_back(std::move(x));
+  }
+  ::closedir(d);
+  std::sort(e.begin(), e.end(), [](const Ordnereintrag& a, const Ordnereintrag& b) {
+    if (a.ordner != b.ordner) return a.ordner;
+    return NameVor(a.name, b.name);
+  });
+  return e;
+}
+
+std::string Auswahlergebnis(const std::string& ordner, const std::vector<std::string>& namen) {
+  if (namen.empty()) return {};
+  const std::string o = platform::WithSlash(ordner);
+  if (namen.size() == 1) return o + namen.front();
+  std::string s = o;
+  for (const std::string& n : namen) s += "\"" + n;
+  return s;
+}
+
+void LetzteOrdner::Lesen() {
+  ordner_.clear();
+  if (datei_.empty()) return;
+  auto zeilen = platform::ReadLines(datei_);
+  if (!zeilen) return;
+  for (const std::string& z : *zeilen) {
+    if (z.empty() || z.front() != '/') continue;
+    const std::string o = platform::WithSlash(z);
+    if (std::find(ordner_.begin(), ordner_.end(), o) == ordner_.end()) ordner_.push_back(o);
+    if (ordner_.size() == kAnzahl) break;
+  }
+}
+
+void LetzteOrdner::Merken(const std::string& ordner) {
+  if (ordner.empty()) return;
+  const std::string o = platform::WithSlash(ordner);
+  ordner_.erase(std::remove(ordner_.begin(), ordner_.end(), o), ordner_.end());
+  ordner_.insert(ordner_.begin(), o);
+  if (ordner_.size() > kAnzahl) ordner_.resize(kAnzahl);
+  if (!datei_.empty()) {
+    platform::MakeFolders(datei_.substr(0, datei_.find_last_of('/') + 1));
+    platform::WriteFileSafely(datei_, platform::JoinLinesCrLf(ordner_));
+  }
+}
+
+// --- The open dialog ---------------------------------------------------------------------------
+
+struct ImGuiDateidialoge::Sitzung {
+  Art art = Art::Laden;
+  bool mehrfach = false;
+  std::string ordner;
+  std::vector<Ordnereintrag> alle;  // the folder as read
+  std::vector<int> sicht;           // what the list shows: -1 the parent entry, else an index into `alle`
+  std::vector<char> markiert;       // by position in `sicht`
+  int cursor = -1, anker = -1;
+  std::vector<Dateifilter> filter;
+  int filterNr = 0;
+  std::array<char, 1024> name{};
+  bool nameAusAuswahl = false;  // the name field shows the chosen entries, not typed text
+  // While the name field has the keyboard it keeps its own copy of the text; text put in from
+  // here goes to a field of a new id, which starts from it.
+  int nameStand = 0;
+  void NameSetzen(const std::string& utf8) {
+    Fuellen(name, utf8);
+    ++nameStand;
+    fokusName = true;
+  }
+  std::array<char, 512> song{}, komponist{};
+  bool mitSounds = false;
+  std::string meldung;
+  bool frage = false, frageErstes = false;
+  std::string fragePfad;
+  int lesungen = 0;
+  bool fokusName = true;
+  int scrollZu = -1;
+  bool anderesFeld = false;  // the song or composer field has the keyboard
+  bool comboOffen = false;   // the file types are dropped down
+  double listenklick = -1e9;  // when an entry was last clicked
+  std::map<std::string, std::array<float, 4>> zeilen;
+  void Merken(const std::string& was) {
+    const ImVec2 p = ImGui::GetItemRectMin(), q = ImGui::GetItemRectSize();
+    zeilen[was] = {p.x, p.y, q.x, q.y};
+  }
+  bool fertig = false;
+  std::string ergebnis;
+  std::vector<std::pair<std::string, std::string>> orte;  // caption, folder
+
+  const Ordnereintrag* Eintrag(int i) const {
+    if (i < 0 || i >= static_cast<int>(sicht.size()) || sicht[i] < 0) return nullptr;
+    return &alle[sicht[i]];
+  }
+  bool IstOrdnerzeile(int i) const {
+    if (i < 0 || i >= static_cast<int>(sicht.size())) return false;
+    return sicht[i] < 0 || alle[sicht[i]].ordner;
+  }
+  std::string Zeilenname(int i) const { return sicht[i] < 0 ? std::string("..") : alle[sicht[i]].name; }
+
+  void Sichten() {
+    sicht.clear();
+    if (ordner != "/") sicht.push_back(-1);
+    const Dateifilter* f = filter.empty() ? nullptr : &filter[std::clamp(filterNr, 0, int(filter.size()) - 1)];
+    for (int i = 0; i < static_cast<int>(alle.size()); ++i)
+      if (alle[i].ordner || !f || PasstZuFilter(alle[i].name, *f)) sicht.push_back(i);
+    markiert.assign(sicht.size(), 0);
+    cursor = anker = -1;
+  }
+
+  /// Shows the folder; false (and the folder shown before stays) when it cannot be read.
+  bool Oeffnen(const std::string& neu, const std::string& unlesbar, const std::string& vorher = {}) {
+    const std::string o = platform::WithSlash(neu);
+    auto gelesen = OrdnerLesen(o);
+    ++lesungen;
+    if (!gelesen) {
+      meldung = unlesbar;
+      return false;
+    }
+    ordner = o;
+    alle = std::move(*gelesen);
+    meldung.clear();
+    Sichten();
+    if (nameAusAuswahl) {
+      NameSetzen("");
+      nameAusAuswahl = false;
+    }
+    // Coming up from a folder puts the cursor on it.
+    for (int i = 0; !vorher.empty() && i < static_cast<int>(sicht.size()); ++i)
+      if (sicht[i] >= 0 && alle[sicht[i]].ordner && alle[sicht[i]].name == vorher) {
+        cursor = anker = i;
+        markiert[i] = 1;
+        scrollZu = i;
+      }
+    fokusName = true;
+    return true;
+  }
+
+  std::vector<std::string> MarkierteDateien() const {
+    std::vector<std::string> n;
+    for (size_t i = 0; i < sicht.size(); ++i)
+      if (markiert[i] && sicht[i] >= 0 && !alle[sicht[i]].ordner) n.push_back(alle[sicht[i]].name);
+    return n;
+  }
+
+  // The name field follows the chosen files; a folder under the cursor empties it, so Return
+  // opens that folder and Backspace goes up.
+  void NameAusAuswahl() {
+    std::vector<std::string> dateien;
+    for (size_t i = 0; i < sicht.size(); ++i)
+      if (markiert[i] && sicht[i] >= 0 && !alle[sicht[i]].ordner) dateien.push_back(alle[sicht[i]].anzeige);
+    if (dateien.empty()) {
+      if ((nameAusAuswahl || IstOrdnerzeile(cursor)) && name[0]) NameSetzen("");
+      nameAusAuswahl = false;
+      return;
+    }
+    std::string t;
+    if (dateien.size() == 1) {
+      t = dateien.front();
+    } else {
+      for (const std::string& d : dateien) t += (t.empty() ? "\"" : " \"") + d + "\"";
+    }
+    NameSetzen(t);
+    nameAusAuswahl = true;
+  }
+
+  void Waehlen(int i, bool strg, bool umschalt) {
+    if (i < 0 || i >= static_cast<int>(sicht.size())) return;
+    if (mehrfach && umschalt && anker >= 0) {
+      std::fill(markiert.begin(), markiert.end(), 0);
+      for (int k = std::min(anker, i); k <= std::max(anker, i); ++k) markiert[k] = 1;
+    } else if (mehrfach && strg) {
+      markiert[i] = !markiert[i];
+      anker = i;
+    } else {
+      std::fill(markiert.begin(), markiert.end(), 0);
+      markiert[i] = 1;
+      anker = i;
+    }
+    cursor = i;
+    NameAusAuswahl();
+  }
+};
+
+// --- The dialogs -------------------------------------------------------------------------------
+
+ImGuiDateidialoge::ImGuiDateidialoge(platform::ImGuiHost& host) : host_(host) {}
+ImGuiDateidialoge::~ImGuiDateidialoge() = default;
+
+void ImGuiDateidialoge::OrteSetzen(const Dialogorte& orte) {
+  orte_ = orte;
+  letzte_ = LetzteOrdner(orte.letzteDatei);
+  letzte_.Lesen();
+}
+
+void ImGuiDateidialoge::DLG_SetKey(const std::string& key, const std::string& text) {
+  texte_[platform::AnsiUpper(key)] = text;
+}
+
+std::string ImGuiDateidialoge::Text(const std::string& key) const {
+  if (auto i = texte_.find(platform::AnsiUpper(key)); i != texte_.end()) return platform::Utf8FromAnsi(i->second);
+  if (auto i = Grundtexte().find(key); i != Grundtexte().end()) return i->second;
+  return key;
+}
+
+void ImGuiDateidialoge::DoMixLoadDlg(platform::Window*) { Laufen(Art::Laden, 0); }
+void ImGuiDateidialoge::DoMixSaveDlg(platform::Window*) { Laufen(Art::Speichern, 0); }
+void ImGuiDateidialoge::DoWaveExportDlg(platform::Window*) { Laufen(Art::Export, 0); }
+void ImGuiDateidialoge::DoWaveImportDlg(platform::Window*, int importFlag) { Laufen(Art::Import, importFlag); }
+
+ImGuiDateidialoge::Einblick ImGuiDateidialoge::Zustand() const {
+  Einblick e;
+  if (!sitzung_) return e;
+  const Sitzung& s = *sitzung_;
+  e.ordner = s.ordner;
+  for (size_t i = 0; i < s.sicht.size(); ++i) {
+    e.namen.push_back(s.Zeilenname(static_cast<int>(i)));
+    if (s.markiert[i]) e.markiert.push_back(s.Zeilenname(static_cast<int>(i)));
+  }
+  e.namensfeld = s.name.data();
+  e.meldung = s.meldung;
+  e.frageOffen = s.frage;
+  e.ordnerLesungen = s.lesungen;
+  e.zeilen = s.zeilen;
+  return e;
+}
+
+void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
+  ergebnis_.clear();
+  sitzung_ = std::make_unique<Sitzung>();
+  Sitzung& s = *sitzung_;
+  s.art = art;
+  s.mehrfach = art == Art::Import && importFlag != 0;
+  const char* filterSchluessel = art == Art::Import   ? "DLG_LI_FILEFILTER"
+                                 : art == Art::Export ? "DLG_SE_FILEFILTER"
+                                                      : "DLG_MIX_FILEFILTER";
+  auto roh = texte_.find(filterSchluessel);
+  s.filter = FilterLesen(roh != texte_.end() ? roh->second : Grundtexte().at(filterSchluessel));
+  for (Dateifilter& f : s.filter) f.beschreibung = platform::Utf8FromAnsi(f.beschreibung);
+  Fuellen(s.song, platform::Utf8FromAnsi(song_));
+  Fuellen(s.komponist, platform::Utf8FromAnsi(komponist_));
+  s.mitSounds = false;
+
+  const std::string unlesbar = Text("DLG_UNREADABLE");
+  auto ort = [&](const char* key, const std::string& ordner) {
+    if (!ordner.empty() && IstOrdner(ordner)) s.orte.push_back({Text(key), platform::WithSlash(ordner)});
+  };
+  ort("DLG_WORKFOLDER", orte_.arbeitsordner);
+  ort("DLG_HOME", orte_.heim.empty() ? Heim() : orte_.heim);
+  ort("DLG_DEMOS", orte_.demo);
+  const size_t ersteLetzte = s.orte.size();
+  for (const std::string& o : letzte_.Ordner())
+    if (IstOrdner(o)) s.orte.push_back({Anzeige(Blatt(o)), o});
+
+  // The start folder, or the nearest folder above it that can be read; else the folder used
+  // last, the working folder, home.
+  std::vector<std::string> kandidaten;
+  if (!startordner_.empty()) {
+    std::string o = platform::WithSlash(Aufloesen("/", startordner_));
+    for (; o != "/"; o = Elternordner(o)) kandidaten.push_back(o);
+    if (kandidaten.empty()) kandidaten.push_back(o);  // the start folder is "/" itself
+  }
+  if (!letzte_.Ordner().empty()) kandidaten.push_back(letzte_.Ordner().front());
+  if (!orte_.arbeitsordner.empty()) kandidaten.push_back(orte_.arbeitsordner);
+  kandidaten.push_back(Heim());
+  kandidaten.push_back("/");
+  for (const std::string& k : kandidaten)
+    if (s.Oeffnen(k, unlesbar)) break;
+  s.lesungen = 1;
+
+  const std::string titel =
+      Text(art == Art::Laden ? "DLG_LOAD_TITLE" : art == Art::Speichern ? "DLG_SAVE_TITLE"
+                            : art == Art::Export ? "DLG_EXPORT_TITLE" : "DLG_IMPORT_TITLE") + "###zelo_datei";
+  const std::string tOrdner = Text("DLG_FOLDER"), tName = Text("DLG_FILENAME"), tTyp = Text("DLG_FILETYPE");
+  const std::string tSong = Text("DLG_SONGNAME"), tKomponist = Text("DLG_COMPOSER");
+  const std::string tEinbetten = Text("DLG_EMBED") + "###einbetten";
+  const std::string tHoeren = Text("DLG_PRELISTEN") + "###hoeren";
+  const std::string tOk = Text("DLG_OK") + "###ok", tAbbrechen = Text("DLG_CANCEL") + "###abbrechen";
+  const std::string tHoch = Text("DLG_UP") + "###hoch", tOrte = Text("DLG_PLACES"), tLetzte = Text("DLG_RECENT");
+  const std::string tKeine = Text("DLG_NOFILES"), tFrage = Text("DLG_OVERWRITE");
+  const std::string tJa = Text("DLG_YES") + "###ja", tNein = Text("DLG_NO") + "###nein";
+  const std::string tNichtDa = Text("DLG_NOTFOUND"), tKeinOrdner = Text("DLG_NOFOLDER");
+  const std::string tGroesse = Text("DLG_EXPORTSIZE") + ": " + std::to_string(exportGroesse_) + " MB";
+  const bool speichernd = art == Art::Speichern || art == Art::Export;
+
+  auto hoch = [&] {
+    if (s.ordner == "/") return;
+    const std::string vorher = Blatt(s.ordner);
+    s.Oeffnen(Elternordner(s.ordner), unlesbar, vorher);
+  };
+  auto fertig = [&](std::string pfad) {
+    s.ergebnis = std::move(pfad);
+    s.fertig = true;
+  };
+  // A file to save to: a name without an extension gets the file type's; an existing file is
+  // replaced only when the user says so.
+  auto speichernNach = [&](std::string pfad) {
+    const size_t schraeg = pfad.find_last_of('/');
+    const std::string blatt = pfad.substr(schraeg + 1);
+    if (blatt.find('.') == std::string::npos && !s.filter.empty()) {
+      const std::string endung = StandardEndung(s.filter[std::clamp(s.filterNr, 0, int(s.filter.size()) - 1)]);
+      if (!endung.empty()) pfad += "." + endung;
+    }
+    if (!IstOrdner(pfad.substr(0, schraeg + 1))) {
+      s.meldung = tKeinOrdner;
+      return;
+    }
+    if (platform::FileExists(pfad)) {
+      s.frage = s.frageErstes = true;
+      s.fragePfad = pfad;
+      return;
+    }
+    fertig(pfad);
+  };
+  auto annehmen = [&] {
+    const std::string getippt = platform::TrimSpaces(s.name.data());
+    if (s.IstOrdnerzeile(s.cursor) && (getippt.empty() || s.nameAusAuswahl)) {
+      if (s.sicht[s.cursor] < 0) hoch();
+      else s.Oeffnen(s.ordner + s.alle[s.sicht[s.cursor]].name, unlesbar);
+      return;
+    }
+    if (s.nameAusAuswahl) {
+      const std::vector<std::string> dateien = s.MarkierteDateien();
+      if (!dateien.empty()) {
+        if (speichernd) speichernNach(s.ordner + dateien.front());
+        else fertig(Auswahlergebnis(s.ordner, dateien));
+        return;
+      }
+    }
+    if (getippt.empty()) return;
+    const std::string pfad = Aufloesen(s.ordner, getippt);
+    if (IstOrdner(pfad)) {
+      if (s.Oeffnen(pfad, unlesbar)) s.NameSetzen("");  // the typed folder name is used up
+      return;
+    }
+    if (getippt.back() == '/') {
+      s.meldung = tKeinOrdner;
+      return;
+    }
+    if (speichernd) {
+      speichernNach(pfad);
+    } else if (platform::FileExists(pfad)) {
+      fertig(platform::ResolvePath(pfad));
+    } else {
+      s.meldung = tNichtDa;
+    }
+  };
+
+  bool erstes = true;
+  host_.RunModal([&]() {
+    const ImGuiIO& io = ImGui::GetIO();
+    const ImVec2 groesse(std::min(860.0f, io.DisplaySize.x - 20), std::min(speichernd ? 640.0f : 600.0f, io.DisplaySize.y - 20));
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(groesse, ImGuiCond_Always);
+    if (erstes) ImGui::SetNextWindowFocus();
+    const bool tasten = !s.frage;
+    s.zeilen.clear();
+    if (ImGui::Begin(titel.c_str(), nullptr, kFest)) {
+      const ImGuiStyle& st = ImGui::GetStyle();
+      const bool feldLeer = s.name[0] == '\0';
+
+      // The folder line: where the list is, and the way up.
+      ImGui::AlignTextToFramePadding();
+      ImGui::TextDisabled("%s", tOrdner.c_str());
+      ImGui::SameLine();
+      const float hochBreite = ImGui::CalcTextSize(tHoch.c_str(), nullptr, true).x + 2 * st.FramePadding.x;
+      const std::string ordnerAnzeige = Anzeige(s.ordner);
+      ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.70f, 0.35f, 1.0f));
+      ImGui::PushClipRect(ImGui::GetCursorScreenPos(),
+                          ImVec2(ImGui::GetWindowPos().x + ImGui::GetWindowWidth() - hochBreite - 2 * st.WindowPadding.x,
+                                 ImGui::GetCursorScreenPos().y + ImGui::GetFrameHeight()), true);
+      ImGui::TextUnformatted(ordnerAnzeige.c_str());
+      ImGui::PopClipRect();
+      ImGui::PopStyleColor();
+      ImGui::SameLine(ImGui::GetWindowWidth() - hochBreite - st.WindowPadding.x);
+      if (ImGui::Button(tHoch.c_str()) && tasten) hoch();
+
+      // Height left for the lists: the fields below them take a line each.
+      int zeilenUnten = 3;  // message, name, file type
+      if (art == Art::Speichern) zeilenUnten += 3;
+      if (art == Art::Export || art == Art::Import) zeilenUnten += 1;
+      const float listenHoehe = ImGui::GetContentRegionAvail().y - static_cast<float>(zeilenUnten) * ImGui::GetFrameHeightWithSpacing() -
+                                ImGui::GetFrameHeightWithSpacing() - st.ItemSpacing.y;
+
+      // The places.
+      ImGui::BeginChild("##orte", ImVec2(190, listenHoehe), true);
+      const bool orteUnterZeiger = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+      ImGui::TextDisabled("%s", tOrte.c_str());
+      for (size_t i = 0; i < s.orte.size(); ++i) {
+        if (i == ersteLetzte) {
+          ImGui::Separator();
+          ImGui::TextDisabled("%s", tLetzte.c_str());
+        }
+        ImGui::PushID(static_cast<int>(i));
+        ImGui::Selectable(s.orte[i].first.c_str(), s.orte[i].second == s.ordner);
+        if (Angeklickt(orteUnterZeiger) && tasten) s.Oeffnen(s.orte[i].second, unlesbar);
+        s.Merken("<ort " + s.orte[i].first + ">");
+        if (ImGui::IsItemHovered() && s.orte[i].first != s.orte[i].second) ImGui::SetTooltip("%s", Anzeige(s.orte[i].second).c_str());
+        ImGui::PopID();
+      }
+      ImGui::EndChild();
+      ImGui::SameLine();
+
+      // The folder's entries. Only the rows in view are drawn, so a folder of thousands of
+      // files costs no more a frame than a small one; the folder is read once, on entering it.
+      ImGui::BeginChild("##liste", ImVec2(0, listenHoehe), true);
+      const float zeile = ImGui::GetTextLineHeightWithSpacing();
+      if (s.scrollZu >= 0) {
+        const float oben = static_cast<float>(s.scrollZu) * zeile, sichtbar = ImGui::GetWindowHeight() - 2 * st.WindowPadding.y;
+        if (oben < ImGui::GetScrollY()) ImGui::SetScrollY(oben);
+        else if (oben + zeile > ImGui::GetScrollY() + sichtbar) ImGui::SetScrollY(oben + zeile - sichtbar);
+        s.scrollZu = -1;
+      }
+      const bool listeUnterZeiger = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+      int doppel = -1;
+      ImGuiListClipper clipper;
+      clipper.Begin(static_cast<int>(s.sicht.size()), zeile);
+      while (clipper.Step()) {
+        for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+          const Ordnereintrag* e = s.Eintrag(i);
+          ImGui::PushID(i);
+          const ImVec2 p = ImGui::GetCursorScreenPos();
+          ImGui::Selectable("##z", s.markiert[i] != 0, 0, ImVec2(0, ImGui::GetTextLineHeight()));
+          if (Angeklickt(listeUnterZeiger) && tasten) {
+            s.Waehlen(i, io.KeyCtrl, io.KeyShift);
+            s.listenklick = ImGui::GetTime();
+            if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) doppel = i;
+          }
+          const ImVec2 q = ImGui::GetItemRectSize();
+          s.zeilen[s.Zeilenname(i)] = {p.x, p.y, q.x, q.y};
+          ImGui::SameLine(st.WindowPadding.x);
+          Symbol(!e || e->ordner);
+          ImGui::TextUnformatted(e ? e->anzeige.c_str() : "..");
+          if (e && !e->ordner) {
+            const std::string g = Groessentext(e->groesse);
+            ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - ImGui::CalcTextSize(g.c_str()).x);
+            ImGui::TextDisabled("%s", g.c_str());
+          }
+          ImGui::PopID();
+        }
+      }
+      clipper.End();
+      if (s.sicht.size() == (s.ordner == "/" ? 0u : 1u)) ImGui::TextDisabled("%s", tKeine.c_str());
+      ImGui::EndChild();
+      if (doppel >= 0) {
+        s.Waehlen(doppel, false, false);
+        annehmen();
+      }
+
+      // The line for what went wrong with the last try.
+      if (!s.meldung.empty()) ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.35f, 1.0f), "%s", s.meldung.c_str());
+      else ImGui::TextUnformatted("");
+
+      const float labelBreite = 130;
+      ImGui::AlignTextToFramePadding();
+      ImGui::TextUnformatted(tName.c_str());
+      ImGui::SameLine(labelBreite);
+      ImGui::SetNextItemWidth(-1);
+      // Not while a click in the lists may still become a double click: the field taking the
+      // keyboard would take that click from the list.
+      const bool klickVorbei = !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
+                               ImGui::GetTime() - s.listenklick > io.MouseDoubleClickTime;
+      if (s.fokusName && tasten && klickVorbei) {
+        ImGui::SetKeyboardFocusHere();
+        s.fokusName = false;
+      }
+      ImGui::PushID(s.nameStand);
+      if (ImGui::InputText("##name", s.name.data(), s.name.size())) {
+        s.nameAusAuswahl = false;
+        s.meldung.clear();
+      }
+      ImGui::PopID();
+      bool andere = false, comboJetzt = false;
+
+      if (!s.filter.empty()) {
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextUnformatted(tTyp.c_str());
+        ImGui::SameLine(labelBreite);
+        ImGui::SetNextItemWidth(-1);
+        const int nr = std::clamp(s.filterNr, 0, static_cast<int>(s.filter.size()) - 1);
+        const bool offen = ImGui::BeginCombo("##typ", s.filter[nr].beschreibung.c_str());
+        s.Merken("<typ>");
+        if (offen) {
+          for (int i = 0; i < static_cast<int>(s.filter.size()); ++i) {
+            ImGui::PushID(i);
+            const bool gewaehlt = ImGui::Selectable(s.filter[i].beschreibung.c_str(), i == nr);
+            s.Merken("<typ " + std::to_string(i) + ">");
+            if (gewaehlt && i != s.filterNr) {
+              s.filterNr = i;
+              s.Sichten();  // the folder as read, filtered anew: no new read
+              if (s.nameAusAuswahl) {
+                s.NameSetzen("");
+                s.nameAusAuswahl = false;
+              }
+            }
+            ImGui::PopID();
+          }
+          ImGui::EndCombo();
+        }
+        andere |= offen;
+        comboJetzt = offen;
+      }
+
+      if (art == Art::Speichern) {
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextUnformatted(tSong.c_str());
+        ImGui::SameLine(labelBreite);
+        ImGui::SetNextItemWidth(-1);
+        ImGui::InputText("##song", s.song.data(), s.song.size());
+        andere |= ImGui::IsItemActive();
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextUnformatted(tKomponist.c_str());
+        ImGui::SameLine(labelBreite);
+        ImGui::SetNextItemWidth(-1);
+        ImGui::InputText("##komponist", s.komponist.data(), s.komponist.size());
+        andere |= ImGui::IsItemActive();
+        ImGui::SetCursorPosX(labelBreite);
+        ImGui::Checkbox(tEinbetten.c_str(), &s.mitSounds);
+        s.Merken("<einbetten>");
+      } else if (art == Art::Export) {
+        ImGui::SetCursorPosX(labelBreite);
+        ImGui::TextUnformatted(tGroesse.c_str());
+      } else if (art == Art::Import) {
+        ImGui::SetCursorPosX(labelBreite);
+        const std::vector<std::string> dateien = s.MarkierteDateien();
+        const bool eine = dateien.size() == 1 && vorhoerer_;
+        if (!eine) ImGui::BeginDisabled();
+        if (ImGui::Button(tHoeren.c_str(), ImVec2(140, 0)) && eine && tasten) vorhoerer_(s.ordner + dateien.front());
+        s.Merken("<hoeren>");
+        if (!eine) ImGui::EndDisabled();
+      }
+
+      ImGui::SetCursorPosY(ImGui::GetWindowHeight() - st.WindowPadding.y - ImGui::GetFrameHeight());
+      const bool abbrechen = ImGui::Button(tAbbrechen.c_str(), ImVec2(120, 0));
+      ImGui::SameLine(ImGui::GetWindowWidth() - 120 - st.WindowPadding.x);
+      const bool ok = ImGui::Button(tOk.c_str(), ImVec2(120, 0));
+      s.Merken("<ok>");
+
+      // Keys: Return accepts from any field; the list's cursor and Backspace only while no
+      // other field types; Escape cancels (or first closes the dropped-down file types).
+      const bool listentasten = tasten && !s.anderesFeld && !andere;
+      const bool comboWarOffen = s.comboOffen;
+      s.anderesFeld = andere;
+      s.comboOffen = comboJetzt;
+      const bool eingabe = Taste(ImGuiKey_Enter, false) || Taste(ImGuiKey_KeyPadEnter, false);
+      if (tasten && (abbrechen || (!comboWarOffen && !comboJetzt && Taste(ImGuiKey_Escape, false)))) {
+        s.ergebnis.clear();
+        s.fertig = true;
+      } else if (tasten && (ok || (!comboWarOffen && !comboJetzt && eingabe))) {
+        annehmen();
+      } else if (listentasten && feldLeer && Taste(ImGuiKey_Backspace, false)) {  // held down it only empties the field
+        hoch();
+      } else if (listentasten && !s.sicht.empty()) {
+        const int n = static_cast<int>(s.sicht.size());
+        const int seite = std::max(1, static_cast<int>(listenHoehe / zeile) - 1);
+        int ziel = -2;
+        if (Taste(ImGuiKey_DownArrow)) ziel = s.cursor + 1;
+        else if (Taste(ImGuiKey_UpArrow)) ziel = std::max(0, s.cursor - 1);
+        else if (Taste(ImGuiKey_PageDown)) ziel = std::max(0, s.cursor) + seite;
+        else if (Taste(ImGuiKey_PageUp)) ziel = std::max(0, s.cursor) - seite;
+        else if (feldLeer && Taste(ImGuiKey_Home)) ziel = 0;
+        else if (feldLeer && Taste(ImGuiKey_End)) ziel = n - 1;
+        if (ziel != -2) {
+          ziel = std::clamp(ziel, 0, n - 1);
+          s.Waehlen(ziel, false, io.KeyShift);
+          s.scrollZu = ziel;
+        }
+      }
+    }
+    // Typing goes to the name field whenever no other field has the keyboard: after Return,
+    // a click in the lists or a new folder.
+    if (!ImGui::IsAnyItemActive() && !s.anderesFeld && !s.comboOffen) s.fokusName = true;
+    ImGui::End();
+
+    // The question before a file is replaced: Return and Escape keep the file (No).
+    if (s.frage) {
+      ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+      if (s.frageErstes) ImGui::SetNextWindowFocus();
+      if (ImGui::Begin((titel.substr(0, titel.find("###")) + "###zelo_ersetzen").c_str(), nullptr,
+                       kFest | ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::TextUnformatted(tFrage.c_str());
+        ImGui::TextColored(ImVec4(1.0f, 0.70f, 0.35f, 1.0f), "%s", Anzeige(s.fragePfad).c_str());
+        ImGui::Spacing();
+        const bool ja = ImGui::Button(tJa.c_str(), ImVec2(110, 0));
+        ImGui::SameLine();
+        const bool nein = ImGui::Button(tNein.c_str(), ImVec2(110, 0));
+        if (!s.frageErstes && (ja || ImGui::IsKeyPressed(SDL_SCANCODE_Y, false))) {
+          fertig(s.fragePfad);
+          s.frage = false;
+        } else if (!s.frageErstes && (nein || ImGui::IsKeyPressed(SDL_SCANCODE_N, false) ||
+                                       Taste(ImGuiKey_Escape, false) || Taste(ImGuiKey_Enter, false))) {
+          s.frage = false;
+          s.fokusName = true;
+        }
+      }
+      ImGui::End();
+      s.frageErstes = false;
+    }
+    erstes = false;
+    return !s.fertig;
+  });
+
+  ergebnis_ = s.ergebnis;
+  if (!ergebnis_.empty()) {
+    // The folder of the result: the part before the first double quote, else up to the last "/".
+    const size_t q = ergebnis_.find('"');
+    letzte_.Merken(q != std::string::npos ? ergebnis_.substr(0, q) : ergebnis_.substr(0, ergebnis_.find_last_of('/') + 1));
+    if (art == Art::Speichern) {
+      song_ = platform::AnsiFromUtf8(s.song.data());
+      komponist_ = platform::AnsiFromUtf8(s.komponist.data());
+      mitSounds_ = s.mitSounds;
+    }
+  } else if (art == Art::Speichern) {
+    mitSounds_ = false;
+  }
+  sitzung_.reset();
+}
+
+}  // namespace zelo::dialogs
