@@ -6,7 +6,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "pages/Elementtexte.h"
@@ -82,9 +85,11 @@ Anwendung::Anwendung(const StartOptionen& optionen, zp::Clock& uhr, zp::Engine& 
                      Subsysteme& subsysteme)
     : optionen_(optionen), uhr_(uhr), engine_(engine), dialoge_(dialoge), sub_(subsysteme), gfx_(fonts_, &uhr_) {
   weiche_.ZielSetzen(dialoge_);
+  if (const char* datei = std::getenv("ZELO_STATISTIK"); datei && *datei) statistik_ = std::fopen(datei, "a");
 }
 
 Anwendung::~Anwendung() {
+  if (statistik_) std::fclose(statistik_);
   weiche_.ZielSetzen(nullptr);
   engine_.AClose(maske_);
   engine_.AClose(logo_);
@@ -465,6 +470,26 @@ void Anwendung::Zyklus() {
   }
   blendenLaufen_ = sub_.Blender();
   if (fenster_) fenster_->Present();
+  if (statistik_) StatistikSchreiben();
+}
+
+void Anwendung::StatistikSchreiben() {
+  // Figures for the benchmarks, asked for with ZELO_STATISTIK=<file>: when the main page was
+  // first on the screen (wall clock, ms), then once a second what was handed to the display.
+  if (!fenster_) return;
+  const uint32_t jetzt = SDL_GetTicks();
+  if (!hauptseiteGemeldet_ && ersteSeiteGelaufen_ && !fenster_->PresentPending()) {
+    hauptseiteGemeldet_ = true;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch()).count();
+    std::fprintf(statistik_, "hauptseite %lld\n", static_cast<long long>(ms));
+  }
+  if (jetzt - statistikMs_ < 1000) return;
+  statistikMs_ = jetzt;
+  std::fprintf(statistik_, "sekunde %u presents %llu pixel %llu\n", jetzt,
+               static_cast<unsigned long long>(fenster_->Presents()),
+               static_cast<unsigned long long>(fenster_->PresentedPixels()));
+  std::fflush(statistik_);
 }
 
 int Anwendung::Wartezeit() const {

@@ -3,6 +3,7 @@
 // One Anwendung is one program run; tests build their own with a manual clock, scripted
 // dialogs and a test engine. UI thread only.
 
+#include <cstdio>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -203,6 +204,10 @@ class Anwendung {
   uint32_t startzeit_ = 0;
   int16_t durchlaeufe_ = 0;
   uint32_t ersterDurchlaufMs_ = 0;
+  void StatistikSchreiben();
+  std::FILE* statistik_ = nullptr;
+  bool hauptseiteGemeldet_ = false;
+  uint32_t statistikMs_ = 0;
   bool blendenLaufen_ = false;
   int32_t masterlautstaerke_ = 0;
   std::array<std::string, 4> tempDateien_;

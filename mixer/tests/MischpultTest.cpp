@@ -361,7 +361,7 @@ TEST_F(MischpultTest, DrumSwitchesKeepTheirStateAndSwitchTheEngine) {
     objekte[f.element].Wert = f.wert;
     pult.DrumSchalter(f.element);
     const int16_t erwartet = f.wert ? -1 : 0;
-    EXPECT_EQ(pult.Kanaele().Drums.Drums.*f.zustand, erwartet);
+    EXPECT_EQ(pult.Kanaele().Drums.*f.zustand, erwartet);
     ASSERT_EQ(engine.Aufrufe<&Engine::RDrum>().size(), 1u);
     EXPECT_EQ(engine.Aufrufe<&Engine::RDrum>()[0], std::make_tuple(std::string(f.name), int32_t{erwartet}, 0));
   }

@@ -156,9 +156,34 @@ void MixEngine::RenderBlock(int16_t* out, int frames, bool realTime) noexcept {
   int64_t worst = worstBlockNanos_.load(std::memory_order_relaxed);
   while (nanos > worst && !worstBlockNanos_.compare_exchange_weak(worst, nanos, std::memory_order_relaxed)) {
   }
+  const int64_t bin = std::min<int64_t>(nanos / kBlockBinNanos, kBlockBins - 1);
+  blockBins_[static_cast<size_t>(bin)].fetch_add(1, std::memory_order_relaxed);
   if (realTime && nanos > static_cast<int64_t>(frames) * 1000000000 / kSampleRate)
     underruns_.fetch_add(1, std::memory_order_relaxed);
   deviceBusy_.store(false, std::memory_order_release);
+}
+
+void MixEngine::ResetWorstBlock() {
+  worstBlockNanos_.store(0, std::memory_order_relaxed);
+  for (auto& b : blockBins_) b.store(0, std::memory_order_relaxed);
+}
+
+uint64_t MixEngine::BlocksCounted() const {
+  uint64_t n = 0;
+  for (const auto& b : blockBins_) n += b.load(std::memory_order_relaxed);
+  return n;
+}
+
+int64_t MixEngine::BlockPercentileNanos(double fraction) const {
+  const uint64_t n = BlocksCounted();
+  if (n == 0) return 0;
+  const auto ziel = static_cast<uint64_t>(std::ceil(fraction * static_cast<double>(n)));
+  uint64_t bisher = 0;
+  for (int i = 0; i < kBlockBins; ++i) {
+    bisher += blockBins_[static_cast<size_t>(i)].load(std::memory_order_relaxed);
+    if (bisher >= ziel) return (i + 1) * kBlockBinNanos;
+  }
+  return int64_t{kBlockBins} * kBlockBinNanos;
 }
 
 void MixEngine::AssertUiThread() const { assert(std::this_thread::get_id() == uiThread_); }

@@ -4,6 +4,7 @@
 // commands on a fixed-size queue that the rendering thread takes before each block:
 // the output device's thread while playing, or the export worker while a wave export runs.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -122,7 +123,15 @@ class MixEngine {
   uint64_t DroppedVoices() const { return mixer_->DroppedVoices(); }
   /// Longest time one device block took to render, in nanoseconds.
   int64_t WorstBlockNanos() const { return worstBlockNanos_.load(std::memory_order_relaxed); }
-  void ResetWorstBlock() { worstBlockNanos_.store(0, std::memory_order_relaxed); }
+  void ResetWorstBlock();
+  /// Block times of the device's thread since the last reset, counted in bins of
+  /// kBlockBinNanos (the last bin holds every longer block); read by the benchmarks.
+  static constexpr int kBlockBins = 1024;
+  static constexpr int64_t kBlockBinNanos = 20000;
+  /// The block time that `fraction` of the blocks since the reset stayed within (upper edge
+  /// of its bin), and how many blocks were counted.
+  int64_t BlockPercentileNanos(double fraction) const;
+  uint64_t BlocksCounted() const;
 
  private:
   enum class Renderer : int { Device, Export };
@@ -161,6 +170,7 @@ class MixEngine {
   std::atomic<uint64_t> underruns_{0};
   std::atomic<uint64_t> droppedCommands_{0};
   std::atomic<int64_t> worstBlockNanos_{0};
+  std::array<std::atomic<uint32_t>, kBlockBins> blockBins_{};
 
   std::unique_ptr<WaveExport> export_;
   std::thread exportThread_;

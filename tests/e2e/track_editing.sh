@@ -134,7 +134,9 @@ expect click_a 20 "a click selects block A and the marker goes to its bar" \
   'is click_a 0 1 selected && is click_a 2 4 block && marker_at click_a 2 && ! marker_at click_a 1'
 click $(in_block 4 2) shift
 expect shift_b 20 "Shift-click adds block B to the selection" 'is shift_b 2 4 selected && is shift_b 0 1 selected'
-click $(in_block 4 2) shift
+# Pressed a bar further right in B: a second press at the same place within the double-click
+# time is the double click's second half, which takes no press of its own.
+click $(in_block 5 2) shift
 expect shift_b_off 20 "a second Shift-click takes block B away again" \
   'is shift_b_off 2 4 block && is shift_b_off 0 1 selected'
 
