@@ -8,10 +8,12 @@
 #   - the program's peak memory (VmHWM) at the end;
 #   - whether a stop after the playing stretch warns that the sound output could not keep up.
 # Usage: bench/xvfb_session.sh <medium data folder> [seconds per stretch, default 30] [folder
-# for the screenshots]
+# for the screenshots]; ZELO_BENCH_PLAY_SECONDS makes the playing stretch longer (300: the
+# five minutes of playback that must end without the warning).
 set -euo pipefail
 . "$(dirname "$0")/../tests/e2e/session.sh"
 sekunden=${2:-30}
+spielsekunden=${ZELO_BENCH_PLAY_SECONDS:-$sekunden}
 begin_scenario "$1" "${3:-$(mktemp -d)}"
 start_xvfb
 # The installation as a user makes it: the first start's setup, "start now", quit.
@@ -58,8 +60,8 @@ done
 away
 settle 20 || true
 
-messen() {  # what
-  local z0 x0 p0 z1 x1 p1
+messen() {  # what seconds
+  local z0 x0 p0 z1 x1 p1 sekunden=$2
   z0=$(ticks $zelo) x0=$(ticks $xvfb) p0=$(presents)
   sleep "$sekunden"
   z1=$(ticks $zelo) x1=$(ticks $xvfb) p1=$(presents)
@@ -68,19 +70,23 @@ messen() {  # what
 }
 
 shot placed
-messen stopped
+messen stopped "$sekunden"
 read -r bx by bw bh < <(rect B_LOOP)
 xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
 away
 xdotool key space
 sleep 2
 shot playing
-messen playing
+messen playing "$spielsekunden"
 xdotool key space
 sleep 2
 shot nach_stop
 n=$(convert "$out/nach_stop.png" -crop 1x240+640+380 +repage txt:- | grep -c "(41,46,56" || true)
-echo "start-up from exec to the main page on the screen: ${gezeigt:+$((gezeigt - start)) ms}${gezeigt:-not reported}"
+if [ -n "$gezeigt" ]; then
+  echo "start-up from exec to the main page on the screen: $((gezeigt - start)) ms"
+else
+  echo "start-up from exec to the main page on the screen: not reported"
+fi
 echo "peak memory of the program: $(awk '/VmHWM/ { printf "%.1f MB", $2 / 1024 }' /proc/$zelo/status)"
-echo "sound-output warning at the stop after $sekunden s of playing: $([ "${n:-0}" -ge 12 ] && echo yes || echo no)"
+echo "sound-output warning at the stop after $spielsekunden s of playing: $([ "${n:-0}" -ge 12 ] && echo yes || echo no)"
 kill $zelo
