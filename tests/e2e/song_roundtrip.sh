@@ -133,8 +133,33 @@ for i in 0 1 2; do
 done
 need placed "three blocks on the tracks" 'is placed 0 0 block && is placed 1 2 block && is placed 2 4 block'
 
+# ---- The song's own settings: the tempo at its top, track 2 quieter ------------------------------
+# The tempo fader: 90 pixels wide with a 14-pixel knob that starts in the middle.
+read -r fx fy fw fh < <(rect R_TEMPO)
+drag $((fx + fw / 2)) $((fy + fh / 2)) $((fx + fw + 60)) $((fy + fh / 2))
+away
+await_change placed tempo_top R_TEMPO "the tempo fader goes to its top" 2
+press B_MIXER
+away
+await_change tempo_top mixer_set P_MIXERPANEL "the mixer page opens" 20
+# Track 2's fader: its knob (the first light row) dragged a third of the way down.
+read -r cx cy cw ch < <(rect R_CHANNEL02)
+knopf=$(convert "$out/mixer_set.png" -crop "1x${ch}+$((cx + cw / 2))+${cy}" +repage txt:- |
+  awk -F'[(),: ]+' 'NR > 1 { y = $2; if ($3 + $4 + $5 > 300 && first == "") first = y } END { print first + 0 }')
+drag $((cx + cw / 2)) $((cy + knopf + 4)) $((cx + cw / 2)) $((cy + knopf + 4 + ch / 3))
+away
+await_change mixer_set mixer_set_2 R_CHANNEL02 "track 2's fader moves down" 2
+cp "$out/mixer_set_2.png" "$out/mixer_set.png"
+rm -f "$out/mixer_set_2.png"
+press B_MIXER
+away
+await_same placed mixer_closed P_LIST "the mixer page closes"
+
 play_song before_save
-check "[ $(frames before_save) -gt 44100 ]" "the song sounds for $(frames before_save) frames before it is saved"
+# 8 bars of 4 beats at 160 beats per minute: 12 s, 529,200 frames (the first and last of them
+# may be silent).
+check "[ $(frames before_save) -gt 528300 ] && [ $(frames before_save) -le 529200 ]" \
+  "the song sounds for 8 bars at 160 beats per minute before it is saved ($(frames before_save) frames)"
 xdotool key Home
 away
 settle 20 || true
@@ -190,6 +215,7 @@ await_main_page
 focus_window
 await_same placed again P_TRACKS "after a new start the same blocks are on the tracks"
 await_same saved again P_MIXTEXT "the mix text shows the saved mix's name again"
+await_same saved again R_TEMPO "the tempo fader stands at the saved tempo"
 
 play_song again
 n1=$(frames before_save)
@@ -213,7 +239,8 @@ need undone "Ctrl+Z brings the block back" 'is undone 1 2 block && is undone 0 0
 # ---- The mixer page ------------------------------------------------------------------------------
 press B_MIXER
 away
-await_change undone mixer_page "0 0 1280 1024" "the mixer page opens" 5
+await_change undone mixer_page P_MIXERPANEL "the mixer page opens" 20
+await_same mixer_set mixer_page P_MIXERPANEL "the mixer's faders stand as they were saved"
 
 quit_by_escape
 expect_program_ends "the quit questions"
