@@ -39,9 +39,10 @@ look() {
   if [ "$b" -lt 90 ]; then echo empty; elif [ $((b - r)) -lt 100 ]; then echo selected; else echo block; fi
 }
 is() { [ "$(look "$1" "$2" "$3")" = "$4" ]; }  # name row column look
-# Pixels of the track area in screenshot $1 that have a block's blue face.
+# Bright pixels in the track area of screenshot $1: blocks of any group (their faces and
+# names); the empty rows, their grid and the marker are dark.
 block_pixels() {
-  convert "$out/$1.png" -crop "${tw}x${th}+${tx}+${ty}" +repage -fx '(b > 0.67 && r < 0.55) ? 1 : 0' \
+  convert "$out/$1.png" -crop "${tw}x${th}+${tx}+${ty}" +repage -fx '(max(r, max(g, b)) > 0.5) ? 1 : 0' \
     -format '%[fx:int(mean*w*h)]' info:
 }
 # Takes screenshot $1 until the condition (the rest, evaluated) holds, at most $deadline
@@ -169,20 +170,29 @@ shot placed
 read -r dx dy dw dh < <(rect B_DISK)
 mx=$((dx + dw / 2))
 my=$((dy + dh / 2))
-xdotool mousemove "$mx" "$my" click 1
 # The menu stands with its top left corner at the pointer; its second item is "Save mix...".
 menu_box() {  # screenshot: the changed rectangle right and below the pointer as "w h"
   convert "$out/placed.png" "$out/$1.png" -crop "420x300+${mx}+${my}" +repage -compose difference -composite \
     -colorspace gray -threshold 1% -trim -format '%w %h\n' info: 2>/dev/null || echo "0 0"
 }
-need disk_menu "the disk menu opens" 'read -r mw mh < <(menu_box disk_menu); [ "$mh" -ge 60 ] && [ "$mw" -ge 80 ]'
-read -r mw mh < <(menu_box disk_menu)
-# Four items between the menu's paddings: the second one's middle lies three eighths down.
-xdotool mousemove $((mx + mw / 2)) $((my + mh * 3 / 8)) click 1
-away
-need save_dialog "\"Save mix...\" opens the save dialog" 'box_shown placed'
-settle 20 || true
-shot save_dialog
+# The disk menu (element 19), then "Save mix...": the save dialog as screenshot $1.
+open_save_dialog() {  # name
+  local mw mh
+  menu_shot=disk_menu_$1
+  xdotool mousemove "$mx" "$my" click 1
+  need $menu_shot "the disk menu opens" 'read -r mw mh < <(menu_box $menu_shot); [ "$mh" -ge 60 ] && [ "$mw" -ge 80 ]'
+  read -r mw mh < <(menu_box $menu_shot)
+  # Four items between the menu's paddings: the second one's middle lies three eighths down.
+  xdotool mousemove $((mx + mw / 2)) $((my + mh * 3 / 8)) click 1
+  away
+  need $1 "\"Save mix...\" opens the save dialog" 'box_shown placed'
+  settle 20 || true
+  shot $1
+}
+# The save dialog's song name and composer fields (860 x 640, centred on the screen).
+song_field="340 648 700 30"
+composer_field="340 688 700 30"
+open_save_dialog save_dialog
 # The dialog gives a name without a dot the chosen file type's extension.
 saved_mix() { find "$HOME/zelo" -maxdepth 1 -type f -name 'roundtrip.*' ! -name '*.tmp-*' ! -name '*.bak' -size +0 | head -1; }
 check "[ -z \"\$(saved_mix)\" ]" "no mix file before the save"
@@ -216,6 +226,16 @@ focus_window
 await_same placed again P_TRACKS "after a new start the same blocks are on the tracks"
 await_same saved again P_MIXTEXT "the mix text shows the saved mix's name again"
 await_same saved again R_TEMPO "the tempo fader stands at the saved tempo"
+# The save dialog offers the song name and the composer as they were typed (the composer field
+# there had the blinking caret, the song field not); Escape leaves it.
+open_save_dialog save_dialog_again
+for field in song composer; do
+  eval "a=\$${field}_field"
+  check "[ $(changed save_dialog save_dialog_again "$a") -gt 100 ] && [ $(changed save_dialog_filled save_dialog_again "$a") -lt 40 ]" \
+    "the save dialog shows the saved $field field again"
+done
+xdotool key Escape
+need again "Escape closes the save dialog" '! box_shown placed'
 
 play_song again
 n1=$(frames before_save)
