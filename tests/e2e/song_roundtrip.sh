@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The song survives a save, a quit and a new start, through the real window under Xvfb: after
 # the first start's "start now" (and Ctrl+N when the start mix brings blocks of its own), three
-# loops go onto the tracks and Space plays them once, heard on the program's own output (SDL's
-# disk output). The disk menu's "Save mix..." opens the save dialog, where a name, a song name
-# and a composer are typed and Return saves into the working folder. After Escape and Yes the
-# program starts again with the saved mix as its start mix: the same blocks on the tracks, the
-# mix name in the mix text, and Space plays the same sound as before, sample for sample. Then a
-# block is selected and deleted (Delete, Yes) and Ctrl+Z brings it back; the mixer page ends the
-# walk. Each check polls the screen, the working folder or the sound file with a deadline.
+# loops go onto the tracks, the tempo fader to its top and track 2's fader down a third, and
+# Space plays the song once, heard on the program's own output (SDL's disk output). The disk
+# menu's "Save mix..." opens the save dialog, where a name, a song name and a composer are typed
+# and Return saves into the working folder. After Escape and Yes the program starts again with
+# the saved mix as its start mix: the same blocks on the tracks, the mix name in the mix text,
+# the tempo fader where it was, the song name and composer in the save dialog, and Space plays
+# the same sound as before, sample for sample. Then a block is selected and deleted (Delete,
+# Yes) and Ctrl+Z brings it back; the mixer page, with its faders as saved, ends the walk. Each
+# check polls the screen, the working folder or the sound file with a deadline.
 # Usage: song_roundtrip.sh <medium data folder holding the program file "zelo"> <output folder>
 set -euo pipefail
 . "$(dirname "$0")/session.sh"
@@ -202,7 +204,11 @@ xdotool key Tab
 xdotool type --delay 40 "Night Drive"
 xdotool key Tab
 xdotool type --delay 40 "Ada Lovelace"
-shot save_dialog_filled
+typed() {
+  [ "$(changed save_dialog save_dialog_filled "$song_field")" -gt 100 ] &&
+    [ "$(changed save_dialog save_dialog_filled "$composer_field")" -gt 100 ]
+}
+need save_dialog_filled "the song name and the composer stand in their fields" typed
 xdotool key Return
 end=$((SECONDS + deadline))
 while [ -z "$(saved_mix)" ] && [ $SECONDS -lt $end ]; do sleep 0.2; done
@@ -242,6 +248,8 @@ n1=$(frames before_save)
 n2=$(frames again)
 check "[ $((n1 > n2 ? n1 - n2 : n2 - n1)) -le 44 ]" \
   "the loaded song sounds as long as the saved one ($n2 and $n1 frames, 1 ms allowed)"
+# The engine mixes the same voices from the same start at the same pitch and volumes, so the
+# bytes are the same; a block, a cut, the tempo or a channel that came back otherwise shows.
 check "cmp -s '$work/before_save.raw' '$work/again.raw'" "the loaded song sounds sample for sample as the saved one"
 
 # ---- Delete a block and take it back ------------------------------------------------------------
