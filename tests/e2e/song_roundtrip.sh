@@ -8,8 +8,9 @@
 # the saved mix as its start mix: the same blocks on the tracks, the mix name in the mix text,
 # the tempo fader where it was, the song name and composer in the save dialog, and Space plays
 # the same sound as before, sample for sample. Then a block is selected and deleted (Delete,
-# Yes) and Ctrl+Z brings it back; the mixer page, with its faders as saved, ends the walk. Each
-# check polls the screen, the working folder or the sound file with a deadline.
+# Yes) and Ctrl+Z brings it back; the mixer page shows its faders as saved; a save under the
+# same name asks before it replaces the file and keeps the last version as ".bak". Each check
+# polls the screen, the working folder or the sound file with a deadline.
 # Usage: song_roundtrip.sh <medium data folder holding the program file "zelo"> <output folder>
 set -euo pipefail
 . "$(dirname "$0")/session.sh"
@@ -209,6 +210,9 @@ typed() {
     [ "$(changed save_dialog save_dialog_filled "$composer_field")" -gt 100 ]
 }
 need save_dialog_filled "the song name and the composer stand in their fields" typed
+# The keys typed last may still be on their way: the fields as they come to rest.
+settle 20 || true
+shot save_dialog_filled
 xdotool key Return
 end=$((SECONDS + deadline))
 while [ -z "$(saved_mix)" ] && [ $SECONDS -lt $end ]; do sleep 0.2; done
@@ -269,6 +273,21 @@ press B_MIXER
 away
 await_change undone mixer_page P_MIXERPANEL "the mixer page opens" 20
 await_same mixer_set mixer_page P_MIXERPANEL "the mixer's faders stand as they were saved"
+
+# ---- Saved again under its name: the dialog asks before it replaces the file, which keeps the
+# last version beside it --------------------------------------------------------------------
+open_save_dialog save_again
+xdotool type --delay 40 roundtrip
+xdotool key Return
+dismiss_boxes=0
+expect replace_question "the dialog asks before it replaces the saved mix" \
+  '[ "$(changed save_again replace_question "330 250 620 500")" -gt 2000 ]'
+dismiss_boxes=1
+xdotool key y
+end=$((SECONDS + deadline))
+while [ ! -s "$mixfile.bak" ] && [ $SECONDS -lt $end ]; do sleep 0.2; done
+check "[ -s '$mixfile.bak' ] && [ -s '$mixfile' ]" "Y replaces the mix and keeps its last version as .bak"
+need saved_again "the dialog closes" '! box_shown placed'
 
 quit_by_escape
 expect_program_ends "the quit questions"
