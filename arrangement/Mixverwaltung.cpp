@@ -148,7 +148,9 @@ void Mixverwaltung::StartmixLaden(const std::string& pfad, const std::string& la
     MixPfad = pfad;
     AutosaveEntfernen();
   }
-  MixLaden();
+  // Without a start mix to read the channels keep their tables; the switches and faders are
+  // drawn from them all the same, or a switch would look off on a channel that sounds.
+  if (!MixLaden()) teile_.mischpult.KanaeleAnwenden();
 }
 
 // --- Save -------------------------------------------------------------------------------------

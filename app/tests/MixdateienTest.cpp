@@ -9,6 +9,7 @@
 #include "arrangement/Mixverwaltung.h"
 #include "dialogs/Dateidialoge.h"
 #include "dialogs/Menuefenster.h"
+#include "mixer/Mischpult.h"
 #include "library/ui/Soundgruppen.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
@@ -149,6 +150,24 @@ TEST_F(Mixdateien, SavedThroughTheDiskMenuIsTheStartMixOfTheNextRun) {
   EXPECT_EQ(V().Disk().Daten.Songname, "My song");
   EXPECT_EQ(V().Disk().Daten.Komponist, "Me");
   EXPECT_FALSE(V().MixGeaendert());
+}
+
+// Without a start mix to read (a first start, or one whose start mix is gone) the channels keep
+// their tables: both sides on. The switches must show that, or a press on a switch that looks
+// off takes the other side away.
+TEST_F(Mixdateien, WithoutAStartMixTheChannelSwitchesShowHowTheChannelsSound) {
+  ErsterStart();
+  ASSERT_TRUE(V().Disk().Mixname.empty());
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(V().Kanaele().KanalPan[static_cast<size_t>(i)], 0) << "channel " << i;
+    for (int basis : {mixer::kSchalterA, mixer::kSchalterA2, mixer::kSchalterB, mixer::kSchalterB2})
+      EXPECT_EQ(app->Objekte()[basis + i].Wert, 1) << "switch " << basis + i;
+  }
+  // A press on track 1's lit A switch turns that side off: only B sounds.
+  ElementKlicken(mixer::kSchalterA);
+  EXPECT_EQ(app->Objekte()[mixer::kSchalterA].Wert, 0);
+  EXPECT_EQ(app->Objekte()[mixer::kSchalterA2].Wert, 0);
+  EXPECT_EQ(V().Kanaele().KanalPan[0], 2);
 }
 
 TEST_F(Mixdateien, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldFile) {
