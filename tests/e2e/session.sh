@@ -18,7 +18,10 @@ start_xvfb() {
   local n try
   for try in 1 2 3 4 5; do
     for n in $(seq 90 130); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break; done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # A key xdotool taps is never held long enough to repeat on purpose; on a starved machine the
+    # server could still start repeating a tapped Space before its release is handled, and a
+    # second Space stops the song it just started.
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -ardelay 60000 -arinterval 1000 >/dev/null 2>&1 &
     xvfb=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
