@@ -7,6 +7,8 @@
 
 #include "app/Anwendung.h"
 #include "app/Verbund.h"
+#include "config/Ordner.h"
+#include "config/Update.h"
 #include "platform/Clock.h"
 #include "platform/engine/ZeloEngine.h"
 
@@ -26,15 +28,24 @@ int main(int argc, char** argv) {
   // A termination signal (the session ending, kill) ends the program at once; SDL would
   // otherwise turn it into a quit request, whose question nobody may be there to answer.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    SDL_Log("Zelo cannot open its window: %s", SDL_GetError());
-    return 1;
-  }
   zelo::app::StartOptionen optionen;
   optionen.Programmordner = ProgrammOrdner(argv[0]);
   for (int i = 1; i < argc; ++i) {
     if (i > 1) optionen.Kommandozeile += ' ';
     optionen.Kommandozeile += argv[i];
+  }
+  // An installed program runs from its update copy in the working folder. The switch comes
+  // before the window system is asked for anything, so a start pays for one SDL start only;
+  // start-up makes the same check again and finds itself in the copy.
+  {
+    zelo::config::Ordner ordner;
+    zelo::config::WindowsPfad(ordner, optionen.Umgebung);
+    zelo::config::StartOrdner(ordner, optionen.Programmordner, optionen.Kommandozeile);
+    zelo::config::UpdateStart(ordner, zelo::config::ErsetzeProzess);
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    SDL_Log("Zelo cannot open its window: %s", SDL_GetError());
+    return 1;
   }
   // A developer may run Zelo in a window of a given size, e.g. ZELO_WINDOW_SIZE=1280x960.
   if (const char* size = std::getenv("ZELO_WINDOW_SIZE")) {

@@ -114,24 +114,27 @@ void Capacity(Arrangement& a) {
   const double halfPeriod = 0.5 * 256.0 / kRate;
   int best = 0;
   for (int voices : {250, 500, 1000, 1500, 2000, 2500, 3000, 3500, 4000}) {
-    ZeloEngine e(Manual(a.folder));
-    e.ASetPitch(315 * 30);
-    int32_t ort = 2;
-    std::string none;
-    for (int v = 0; v < voices; ++v)
-      e.APlay(1, &a.container, nullptr, kLoopFrames * 4, static_cast<int64_t>(v % kTracks) * kLoopFrames * 4, ort, none,
-              v % 17, 0, 0, (v * 97) % 1000 * 4, 256);
-    e.AStart(0);
-    e.APos(int64_t{1} << 40);
-    std::vector<int16_t> out(256 * 2);
-    // The first block takes the thousands of queued sounds at once; the figure is the mixing.
-    e.Mix().RenderManual(out.data(), 256);
+    // Ten runs of 300 blocks, each with every voice sounding from its first block to its last.
     std::vector<double> cpu;
     cpu.reserve(kBlocks);
-    for (int i = 0; i < kBlocks; ++i) {
-      const double cpuBegin = ThreadSeconds();
+    for (int lauf = 0; lauf < kBlocks / 300; ++lauf) {
+      ZeloEngine e(Manual(a.folder));
+      e.ASetPitch(315 * 30);
+      int32_t ort = 2;
+      std::string none;
+      for (int v = 0; v < voices; ++v)
+        e.APlay(1, &a.container, nullptr, kLoopFrames * 4, static_cast<int64_t>(v % kTracks) * kLoopFrames * 4, ort,
+                none, v % 17, 0, 0, (v * 97) % 1000 * 4, 256);
+      e.AStart(0);
+      e.APos(int64_t{1} << 40);
+      std::vector<int16_t> out(256 * 2);
+      // The first block takes the thousands of queued sounds at once; the figure is the mixing.
       e.Mix().RenderManual(out.data(), 256);
-      cpu.push_back(ThreadSeconds() - cpuBegin);
+      for (int i = 0; i < 300; ++i) {
+        const double cpuBegin = ThreadSeconds();
+        e.Mix().RenderManual(out.data(), 256);
+        cpu.push_back(ThreadSeconds() - cpuBegin);
+      }
     }
     std::sort(cpu.begin(), cpu.end());
     const double median = cpu[cpu.size() / 2], p99 = cpu[cpu.size() * 99 / 100];

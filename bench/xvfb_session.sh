@@ -7,27 +7,34 @@
 #     stretch playing, after three loops were dragged onto the tracks, and the presents a second;
 #   - the program's peak memory (VmHWM) at the end;
 #   - whether a stop after the playing stretch warns that the sound output could not keep up.
-# Usage: bench/xvfb_session.sh <medium data folder> [seconds per stretch, default 30]
+# Usage: bench/xvfb_session.sh <medium data folder> [seconds per stretch, default 30] [folder
+# for the screenshots]
 set -euo pipefail
 . "$(dirname "$0")/../tests/e2e/session.sh"
 sekunden=${2:-30}
-begin_scenario "$1" "$(mktemp -d)"
+begin_scenario "$1" "${3:-$(mktemp -d)}"
 start_xvfb
-installed_home
+# The installation as a user makes it: the first start's setup, "start now", quit.
+"$data/zelo" &
+zelo=$!
+install_by_setup >/dev/null
+quit_by_escape
+expect_program_ends "the quit question" >/dev/null
+window=
 export ZELO_STATISTIK=$work/statistik.txt
 takt=$(getconf CLK_TCK)
 
 ticks() {  # pid: user + system ticks of the process, all threads
   awk '{ print $14 + $15 }' "/proc/$1/stat"
 }
-presents() { awk '/^sekunde/ { p = $4 } END { print p + 0 }' "$ZELO_STATISTIK"; }
+presents() { awk '/^sekunde/ { p = $4 } END { print p + 0 }' "$ZELO_STATISTIK" 2>/dev/null || echo 0; }
 
 start=$(date +%s%3N)
 "$data/zelo" &
 zelo=$!
 end=$((SECONDS + deadline))
 while ! grep -q '^hauptseite' "$ZELO_STATISTIK" 2>/dev/null && [ $SECONDS -lt $end ]; do sleep 0.05; done
-gezeigt=$(awk '/^hauptseite/ { print $2; exit }' "$ZELO_STATISTIK")
+gezeigt=$(awk '/^hauptseite/ { print $2; exit }' "$ZELO_STATISTIK" 2>/dev/null || true)
 await_main_page
 focus_window
 
@@ -43,8 +50,10 @@ for _ in 1 2 3; do
 done
 read -r lx ly _ _ < <(rect P_LIST)
 read -r tx ty _ _ < <(rect P_TRACKS)
-for spur in 0 1 2; do
-  drag $((lx + 30 + spur * 60)) $((ly + 16)) $((tx + 4)) $((ty + 16 + spur * 35))
+spur=0
+for dx in 90 150 260; do  # the first three blocks of the list's first row (1280 layout)
+  drag $((lx + dx)) $((ly + 16)) $((tx + 4)) $((ty + 16 + spur * 35))
+  spur=$((spur + 1))
 done
 away
 settle 20 || true
@@ -58,18 +67,20 @@ messen() {  # what
     printf "%-8s program %5.1f %% of a core, X server %5.1f %%, %5.1f presents a second\n", w, 100 * z / t / s, 100 * x / t / s, p / s }'
 }
 
+shot placed
 messen stopped
 read -r bx by bw bh < <(rect B_LOOP)
 xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
 away
 xdotool key space
 sleep 2
+shot playing
 messen playing
 xdotool key space
 sleep 2
 shot nach_stop
 n=$(convert "$out/nach_stop.png" -crop 1x240+640+380 +repage txt:- | grep -c "(41,46,56" || true)
-echo "start-up from exec to the main page on the screen: $((gezeigt - start)) ms"
+echo "start-up from exec to the main page on the screen: ${gezeigt:+$((gezeigt - start)) ms}${gezeigt:-not reported}"
 echo "peak memory of the program: $(awk '/VmHWM/ { printf "%.1f MB", $2 / 1024 }' /proc/$zelo/status)"
 echo "sound-output warning at the stop after $sekunden s of playing: $([ "${n:-0}" -ge 12 ] && echo yes || echo no)"
 kill $zelo

@@ -159,18 +159,13 @@ gesture $((x + bar / 2)) "$y" $((x + bar)) "$y"
 expect back_a 20 "block A snaps to bar 8" 'is back_a 1 7 selected && [ "$(look_at back_a 1 $(($(col_x 7) - 24)))" = empty ]'
 click $(in_block 4 2) shift
 expect both 20 "A and B selected" 'is both 1 7 selected && is both 2 4 selected'
-read -r x y < <(in_block 4 2)
+# Grabbed a bar further right in B than the Shift-click pressed: a press at the same place
+# within the double-click time would be the double click's second half and start no drag.
+read -r x y < <(in_block 5 2)
 gesture "$x" "$y" $((x + 2 * bar)) $((y + pitch))
 moved_both() {
   is moved_both 1 7 empty && is moved_both 2 4 empty && is moved_both 2 9 selected && is moved_both 3 6 selected
 }
-# In the real window this drag right after the Shift-click sometimes leaves the selection where
-# it was (not yet understood; the in-process test of the same gesture always moves it): a second
-# try is allowed, and said.
-if ! poll moved_both 10 moved_both; then
-  echo "note: the selection did not move on the first drag; dragging again"
-  gesture "$x" "$y" $((x + 2 * bar)) $((y + pitch))
-fi
 expect moved_both 20 "the selection moves together: A to row 3 bar 10, B to row 4 bar 7" moved_both
 expect moved_both 5 "block C stays where it was" 'is moved_both 4 8 block'
 
