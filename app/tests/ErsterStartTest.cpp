@@ -2,9 +2,9 @@
 // home, the setup dialog is answered with the immediate start, and the demo song, the start
 // mix, plays to its end on Space. For a song of one's own a new mix is started (Ctrl+N), the
 // loop group is opened, three loops are dragged onto the tracks with the mouse, Space plays
-// the song, and what the engine
-// sends to its (manually clocked) device is compared with the same loops summed here from the
-// main container. Then a loop range over bars 2 and 3 repeats seamlessly.
+// the song, and what the engine sends to its (manually clocked) device is compared with the
+// same loops summed here from the main container. Then a loop range over bars 2 and 3 repeats
+// seamlessly.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -16,8 +16,8 @@
 #include <string>
 
 #include "app/tests/Programmsitzung.h"
-#include "arrangement/Spuren.h"
 #include "arrangement/Ansicht.h"
+#include "arrangement/Spuren.h"
 #include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
 

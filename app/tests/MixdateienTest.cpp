@@ -27,7 +27,7 @@ class Mixdateien : public Programmsitzung {
     zweiterVerbund.reset();
     Programmsitzung::TearDown();
   }
-  Verbund& V() { return zweiterVerbund ? *zweiterVerbund : verbund; }
+  Verbund& V() override { return zweiterVerbund ? *zweiterVerbund : verbund; }
 
   /// Starts the program again in the same home, with a fresh engine and fresh subsystems.
   void NeuStarten() {

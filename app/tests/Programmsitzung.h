@@ -144,9 +144,11 @@ class Programmsitzung : public ::testing::Test {
     Strg(SDLK_n, SDL_SCANCODE_N);
     ASSERT_EQ(dialoge.Shown().size(), vorher + 1) << "Ctrl+N asks before the song goes";
     ASSERT_EQ(dialoge.Shown().back().message.buttons, zp::Buttons::YesNo);
-    for (int t = 0; t < arrangement::kHoerbareSpuren; ++t) ASSERT_EQ(verbund.Spuren()[t].Anzahl, 0) << "track " << t;
-    ASSERT_FALSE(verbund.MixGeaendert());
+    for (int t = 0; t < arrangement::kHoerbareSpuren; ++t) ASSERT_EQ(V().Spuren()[t].Anzahl, 0) << "track " << t;
+    ASSERT_FALSE(V().MixGeaendert());
   }
+  /// The subsystems of the run in progress (a fixture that starts the program again has others).
+  virtual Verbund& V() { return verbund; }
 
   /// Renders engine time in device blocks, with the clock following and a main-loop pass
   /// after each block, as the program runs.
