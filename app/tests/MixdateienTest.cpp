@@ -195,7 +195,9 @@ TEST_F(Mixdateien, CtrlZAfterADeleteBringsTheEntriesBack) {
   ErsterStart();
   // Ctrl+Z before any snapshot, with no undo file: the start mix stays as it is.
   const auto start = Spuren();
-  ASSERT_GT(Eintraege(), 0u) << "the start mix is on the tracks";
+#ifdef ZELO_DEMO_SONG
+  ASSERT_GT(Eintraege(), 0u) << "the demo song is the start mix";
+#endif
   ASSERT_FALSE(platform::FileExists(V().Disk().Undodatei()));
   Strg(SDLK_z, SDL_SCANCODE_Z);
   EXPECT_TRUE(Gleich(Spuren(), start));

@@ -19,18 +19,23 @@ zelo=$!
 install_by_setup
 
 # 2. The demo song is on the tracks. Space plays it: the play button lights and the playhead
-# moves over the blocks; Space stops it again.
-n=$(block_pixels main)
-check "start_mix_shown main" "the demo song's blocks are on the tracks ($n pixels)"
-cp "$out/main.png" "$out/demo.png"
-settle_after=0
-focus_window
-xdotool key space
-await_change demo demo_playing B_PLAY "Space plays the demo song: the play button lights" 20
-await_change demo_playing demo_playing2 P_TRACKS "the playhead moves over the demo song" 1px
-xdotool key space
-settle_after=1
-await_change demo_playing demo_stopped B_PLAY "Space stops the demo song" 20
+# moves over the blocks; Space stops it again. (A kit built without the demo song starts
+# with empty tracks; ZELO_DEMO_SONG=0 says so.)
+if [ "${ZELO_DEMO_SONG:-1}" = 1 ]; then
+  n=$(block_pixels main)
+  check "start_mix_shown main" "the demo song's blocks are on the tracks ($n pixels)"
+  cp "$out/main.png" "$out/demo.png"
+  settle_after=0
+  focus_window
+  xdotool key space
+  await_change demo demo_playing B_PLAY "Space plays the demo song: the play button lights" 20
+  await_change demo_playing demo_playing2 P_TRACKS "the playhead moves over the demo song" 1px
+  xdotool key space
+  settle_after=1
+  await_change demo_playing demo_stopped B_PLAY "Space stops the demo song" 20
+else
+  echo "note: the kit is built without the demo song"
+fi
 
 # 3. A song of one's own: Ctrl+N and Yes empty the tracks, the loop group opens in the
 # sound-group panel.
