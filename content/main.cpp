@@ -1,4 +1,5 @@
-// zelo_content <medium root> [screen|sound]: writes the content kit into a medium tree.
+// zelo_content <medium root> [screen|sound|demo]: writes the content kit, or one part of it (the
+// demo song alone with "demo"), into a medium tree.
 #include <cstdio>
 #include <string>
 
@@ -6,7 +7,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: zelo_content <medium root> [screen|sound]\n");
+    std::fprintf(stderr, "usage: zelo_content <medium root> [screen|sound|demo]\n");
     return 2;
   }
   std::string root = argv[1];
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
   bool ok = true;
   if (only.empty() || only == "screen") ok = zelo::content::MakeScreenKit(root + "zelo/zelo/") && ok;
   if (only.empty() || only == "sound") ok = zelo::content::MakeSoundKit(root) && ok;
+  if (only == "demo") ok = zelo::content::MakeDemoSong(root) && ok;
   return ok ? 0 : 1;
 }

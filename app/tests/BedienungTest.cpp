@@ -132,6 +132,7 @@ TEST_F(Bedienung, EveryControlOfTheKitReachesAnOwner) {
 
 TEST_F(Bedienung, TempoFaderDraggedWithTheMouseSetsTheSongTempo) {
   Starten();
+  ASSERT_NO_FATAL_FAILURE(NeuerMix());
   // One one-bar loop on bar 7 makes a song of 8 bars.
   ElementKlicken(45);
   const auto knoepfe = verbund.Gruppen()->Knopfliste();

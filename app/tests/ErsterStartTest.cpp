@@ -1,8 +1,10 @@
 // A new user's first session, in process: the program starts on the built medium with a fresh
-// home, the setup dialog is answered with the immediate start, the loop group is opened, three
-// loops are dragged onto the tracks with the mouse, Space plays the song, and what the engine
-// sends to its (manually clocked) device is compared with the same loops summed here from the
-// main container. Then a loop range over bars 2 and 3 repeats seamlessly.
+// home, the setup dialog is answered with the immediate start, and the demo song, the start
+// mix, plays to its end on Space. For a song of one's own a new mix is started (Ctrl+N), the
+// loop group is opened, three loops are dragged onto the tracks with the mouse, Space plays
+// the song, and what the engine sends to its (manually clocked) device is compared with the
+// same loops summed here from the main container. Then a loop range over bars 2 and 3 repeats
+// seamlessly.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,9 +12,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "app/tests/Programmsitzung.h"
 #include "arrangement/Ansicht.h"
+#include "arrangement/Spuren.h"
 #include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
 
@@ -95,6 +100,8 @@ TEST_F(ErsterStart, InstallPlaceThreeLoopsAndPlayThemAsTheirSum) {
   ASSERT_TRUE(seiten.SeiteAktiv(zelo::pages::Soundgruppen));
   ASSERT_NE(verbund.Ansicht(), nullptr);
   EXPECT_TRUE(dialoge.Shown().empty()) << dialoge.Shown().front().message.prompt;
+  // The start mix is on the tracks; the user's own song begins with a new mix.
+  ASSERT_NO_FATAL_FAILURE(NeuerMix());
 
   // Open the loop group (its button is the first group button).
   ElementKlicken(45);
@@ -158,6 +165,57 @@ TEST_F(ErsterStart, InstallPlaceThreeLoopsAndPlayThemAsTheirSum) {
   Taste(SDLK_SPACE, SDL_SCANCODE_SPACE);
   EXPECT_EQ(wg.MixLaeuft, 0);
   EXPECT_EQ(engine->Mix().DroppedCommands(), 0u);
+}
+
+TEST_F(ErsterStart, TheDemoSongIsTheStartMixAndSpacePlaysItToItsEnd) {
+#ifndef ZELO_DEMO_SONG
+  GTEST_SKIP() << "the kit is built without the demo song (ZELO_DEMO_SONG)";
+#endif
+  // Nothing is asked: the start mix is simply there, unchanged, on every sound group.
+  Starten();
+  EXPECT_TRUE(dialoge.Shown().empty()) << dialoge.Shown().front().message.prompt;
+  EXPECT_FALSE(verbund.MixGeaendert());
+  EXPECT_EQ(verbund.Kanaele().Tempo, 140);
+  int spuren = 0, ende = 0;
+  std::set<int> gruppen;
+  for (int t = 0; t < zelo::arrangement::kHoerbareSpuren; ++t) {
+    const auto& spur = verbund.Spuren()[t];
+    spuren += spur.Anzahl > 0;
+    for (int32_t i = 0; i < spur.Anzahl; ++i) {
+      const auto& e = spur.Eintrag[static_cast<size_t>(i)];
+      gruppen.insert(verbund.Katalog().SampleGruppe[static_cast<size_t>(e.SampleNr)]);
+      ende = std::max(ende, e.Start / 128 + verbund.Katalog().SampleTakte[static_cast<size_t>(e.SampleNr)]);
+    }
+  }
+  EXPECT_GE(spuren, 8);
+  EXPECT_EQ(gruppen, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  ASSERT_EQ(ende, 88) << "the song's last bar";
+
+  // Space plays it from bar 1 to its end, where it stops by itself. Every eight bars sound at
+  // a steady level without reaching full scale.
+  Taste(SDLK_SPACE, SDL_SCANCODE_SPACE);
+  zelo::playback::Wiedergabe& wg = *verbund.Wiedergabe();
+  ASSERT_NE(wg.MixLaeuft, 0);
+  const auto out = Spielen(90 * kFramesProTakt);
+  EXPECT_EQ(wg.MixLaeuft, 0);
+  EXPECT_TRUE(wg.EndeErreicht);
+  EXPECT_EQ(engine->Mix().DroppedCommands(), 0u);
+  for (int teil = 0; teil < 11; ++teil) {
+    double quadrate = 0;
+    int spitze = 0;
+    const size_t von = static_cast<size_t>(teil * 8 * kFramesProTakt * 2), bis = von + 8 * kFramesProTakt * 2;
+    for (size_t i = von; i < bis; ++i) {
+      quadrate += static_cast<double>(out[i]) * out[i];
+      spitze = std::max(spitze, std::abs(static_cast<int>(out[i])));
+    }
+    const double db = 10 * std::log10(quadrate / static_cast<double>(bis - von) / (32768.0 * 32768.0));
+    SCOPED_TRACE("bars " + std::to_string(teil * 8 + 1) + " to " + std::to_string(teil * 8 + 8));
+    EXPECT_GT(db, -26.0);
+    EXPECT_LT(db, -19.0);
+    EXPECT_LT(spitze, 19500) << "headroom below full scale";
+  }
+  // After its end only silence.
+  for (size_t i = static_cast<size_t>(89 * kFramesProTakt * 2); i < out.size(); ++i) ASSERT_EQ(out[i], 0) << i;
 }
 
 TEST_F(ErsterStart, AStopLeavesTheSoundListAsItWas) {

@@ -28,7 +28,7 @@ class Mixdateien : public Programmsitzung {
     zweiterVerbund.reset();
     Programmsitzung::TearDown();
   }
-  Verbund& V() { return zweiterVerbund ? *zweiterVerbund : verbund; }
+  Verbund& V() override { return zweiterVerbund ? *zweiterVerbund : verbund; }
 
   /// Starts the program again in the same home, with a fresh engine and fresh subsystems.
   void NeuStarten() {
@@ -61,23 +61,10 @@ class Mixdateien : public Programmsitzung {
     V().Menue().dateidialoge = &dateien;
   }
 
-  /// Ctrl with a letter, as the keyboard sends it.
-  void Strg(SDL_Keycode taste, SDL_Scancode code) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = taste;
-    e.key.keysym.scancode = code;
-    e.key.keysym.mod = KMOD_LCTRL;
-    Senden(e);
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    Senden(e);
-    Abarbeiten();
-  }
-
-  /// Loops of the loop group placed on tracks 0 to 2, one of them with cuts and a volume.
+  /// A new mix (Ctrl+N, Yes), then loops of the loop group placed on tracks 0 to 2, one of them
+  /// with cuts and a volume.
   void SongSetzen() {
+    ASSERT_NO_FATAL_FAILURE(NeuerMix());
     ElementKlicken(45);
     const auto knoepfe = V().Gruppen()->Knopfliste();
     ASSERT_GE(knoepfe.size(), 3u);
@@ -225,24 +212,32 @@ TEST_F(Mixdateien, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldFile) {
 
 TEST_F(Mixdateien, CtrlZAfterADeleteBringsTheEntriesBack) {
   ErsterStart();
-  SongSetzen();
-  const auto song = Spuren();
-  // Ctrl+Z before any snapshot, with no undo file: nothing changes.
+  // Ctrl+Z before any snapshot, with no undo file: the start mix stays as it is.
+  const auto start = Spuren();
+#ifdef ZELO_DEMO_SONG
+  ASSERT_GT(Eintraege(), 0u) << "the demo song is the start mix";
+#endif
   ASSERT_FALSE(platform::FileExists(V().Disk().Undodatei()));
   Strg(SDLK_z, SDL_SCANCODE_Z);
-  EXPECT_TRUE(Gleich(Spuren(), song));
+  EXPECT_TRUE(Gleich(Spuren(), start));
+
+  // The new mix keeps the start mix as its snapshot.
+  SongSetzen();
+  const auto song = Spuren();
+  ASSERT_TRUE(platform::FileExists(V().Disk().Undodatei()));
+  const std::string neuerMix = zelo::test::ReadFile(V().Disk().Undodatei());
 
   Strg(SDLK_a, SDL_SCANCODE_A);
   // Delete, answered No: no snapshot is taken.
   dialoge.QueueAnswer(zp::Answer::No);
   Taste(SDLK_DELETE, SDL_SCANCODE_DELETE);
   EXPECT_TRUE(Gleich(Spuren(), song));
-  EXPECT_FALSE(platform::FileExists(V().Disk().Undodatei()));
+  EXPECT_EQ(zelo::test::ReadFile(V().Disk().Undodatei()), neuerMix);
 
   dialoge.QueueAnswer(zp::Answer::Yes);
   Taste(SDLK_DELETE, SDL_SCANCODE_DELETE);
   EXPECT_EQ(Eintraege(), 0u);
-  EXPECT_TRUE(platform::FileExists(V().Disk().Undodatei()));
+  EXPECT_NE(zelo::test::ReadFile(V().Disk().Undodatei()), neuerMix);
 
   // Twice in a row: the same snapshot both times.
   for (int mal = 0; mal < 2; ++mal) {
@@ -315,6 +310,9 @@ TEST_F(Mixdateien, DecliningOrAnUnreadableAutosaveStartsWithTheStartMix) {
     EXPECT_TRUE(gefragt);
     EXPECT_FALSE(platform::FileExists(arbeit + "autosave.mix"));
     EXPECT_FALSE(V().MixGeaendert()) << "the start mix, not a restored song";
+#ifdef ZELO_DEMO_SONG
+    EXPECT_GT(Eintraege(), 0u) << "the demo song is the start mix";
+#endif
   }
 }
 

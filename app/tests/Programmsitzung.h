@@ -13,6 +13,7 @@
 
 #include "app/Anwendung.h"
 #include "app/Verbund.h"
+#include "arrangement/Spuren.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/audio/MixEngine.h"
@@ -120,6 +121,34 @@ class Programmsitzung : public ::testing::Test {
     Senden(e);
     Abarbeiten();
   }
+  /// Ctrl with a letter, as the keyboard sends it.
+  void Strg(SDL_Keycode taste, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = taste;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = KMOD_LCTRL;
+    Senden(e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    Senden(e);
+    Abarbeiten();
+  }
+  /// A new, empty mix as the user starts one: Ctrl+N, and Yes to the question whether the song
+  /// on the tracks may go. The program starts with the start mix on the tracks; a session
+  /// that builds its own song begins here.
+  void NeuerMix() {
+    const size_t vorher = dialoge.Shown().size();
+    dialoge.QueueAnswer(zp::Answer::Yes);
+    Strg(SDLK_n, SDL_SCANCODE_N);
+    ASSERT_EQ(dialoge.Shown().size(), vorher + 1) << "Ctrl+N asks before the song goes";
+    ASSERT_EQ(dialoge.Shown().back().message.buttons, zp::Buttons::YesNo);
+    for (int t = 0; t < arrangement::kHoerbareSpuren; ++t) ASSERT_EQ(V().Spuren()[t].Anzahl, 0) << "track " << t;
+    ASSERT_FALSE(V().MixGeaendert());
+  }
+  /// The subsystems of the run in progress (a fixture that starts the program again has others).
+  virtual Verbund& V() { return verbund; }
 
   /// Renders engine time in device blocks, with the clock following and a main-loop pass
   /// after each block, as the program runs.

@@ -28,6 +28,7 @@ class SpurBearbeitung : public zelo::app::test::Programmsitzung {
     Programmsitzung::SetUp();
     if (IsSkipped()) return;
     Starten();
+    ASSERT_NO_FATAL_FAILURE(NeuerMix());  // the blocks below go onto empty tracks
     ASSERT_TRUE(verbund.Seiten()->SeiteAktiv(zelo::pages::Hauptbild));
     ASSERT_NE(verbund.Ansicht(), nullptr);
     ASSERT_GT(app->Layout().VersatzY, 0) << "the window must be taller than the layout";

@@ -30,6 +30,7 @@ class Zeichenbudget : public zelo::app::test::Programmsitzung {
 TEST_F(Zeichenbudget, AnIdleWindowAfterADragAndASongPresentsNothingButWhatChanged) {
   Starten();
   ASSERT_NE(app->Fenster(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(NeuerMix());
   ElementKlicken(45);
   const auto knoepfe = verbund.Gruppen()->Knopfliste();
   ASSERT_FALSE(knoepfe.empty());

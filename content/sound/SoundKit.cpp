@@ -68,6 +68,13 @@ bool Fail(const std::string& what) {
 
 }  // namespace
 
+bool MakeDemoSong(const std::string& mediumRoot) {
+  const std::string demo = platform::WithSlash(mediumRoot) + kDemoSong;
+  if (!platform::MakeFolders(platform::WithSlash(mediumRoot) + "zelo/demo/") || !WriteDemoSong(demo, PlanLibrary()))
+    return Fail(demo);
+  return true;
+}
+
 bool MakeSoundKit(const std::string& mediumRoot) {
   const auto started = std::chrono::steady_clock::now();
   const std::string source = platform::WithSlash(mediumRoot) + "zelo/";
@@ -136,8 +143,7 @@ bool MakeSoundKit(const std::string& mediumRoot) {
 
 #ifdef ZELO_DEMO_SONG
   // The default start mix: a song on the library's samples.
-  const std::string demo = platform::WithSlash(mediumRoot) + kDemoSong;
-  if (!platform::MakeFolders(source + "demo/") || !WriteDemoSong(demo, plan)) return Fail(demo);
+  if (!MakeDemoSong(mediumRoot)) return false;
 #endif
 
   // The pre-cache list names the samples in container order: the cache is a sparse copy of

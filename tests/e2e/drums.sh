@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The drum switches and a mixer fader through the real window under Xvfb, heard on the
-# program's own output (SDL's disk output): a one-bar drum sample from the drum group is dropped
-# on track 1 bar after bar, Space plays the song, and while it plays the drum filter is switched
-# on (the drums lose their highs), then the mixer panel opens and track 1's fader is dragged to
-# its bottom (the song falls silent).
+# program's own output (SDL's disk output): after a new mix (Ctrl+N) in place of the start mix,
+# a one-bar drum sample from the drum group is dropped on track 1 bar after bar, Space plays
+# the song, and while it plays the drum filter is switched on (the drums lose their highs),
+# then the mixer panel opens and track 1's fader is dragged to its bottom (the song falls
+# silent).
 # Usage: drums.sh <medium data folder holding the program file "zelo"> <output folder>
 set -euo pipefail
 . "$(dirname "$0")/session.sh"
@@ -50,6 +51,7 @@ level() {  # name [effect...]
 "$data/zelo" &
 zelo=$!
 install_by_setup
+new_mix  # the drums below are the only sound on the tracks
 
 # The drum group (the second group button); its samples lie in the list as blocks of 50 pixels
 # a bar. The first one-bar block of the first row is taken.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A new user's first session through the real window under Xvfb, on the built medium with a
-# fresh home: the setup dialog appears, "start now" installs, the loop group opens, three
-# loops are dragged onto tracks 1 to 3 (bars 1, 1 and 3), Space plays the song and Space stops
-# it, and Escape with Yes to both questions ends the program. Every step waits for what it
-# checks, with a deadline. Screenshots of the setup dialog, the sound-group panel and the
-# playing arrangement go to the output folder.
+# fresh home: the setup dialog appears, "start now" installs, the demo song (the start mix)
+# lies on the tracks and Space plays it and stops it; then Ctrl+N starts a new mix, the loop
+# group opens, three loops are dragged onto tracks 1 to 3 (bars 1, 1 and 3), Space plays the
+# song and Space stops it, and Escape with Yes to both questions ends the program. Every step
+# waits for what it checks, with a deadline. Screenshots of the setup dialog, the demo song,
+# the sound-group panel and the playing arrangement go to the output folder.
 # Usage: first_run.sh <medium data folder holding the program file "zelo"> <output folder>
 set -euo pipefail
 . "$(dirname "$0")/session.sh"
@@ -17,10 +18,31 @@ zelo=$!
 # 1. The setup dialog; "start now" installs.
 install_by_setup
 
-# 2. The loop group opens in the sound-group panel.
+# 2. The demo song is on the tracks. Space plays it: the play button lights and the playhead
+# moves over the blocks; Space stops it again. (A kit built without the demo song starts
+# with empty tracks; ZELO_DEMO_SONG=0 says so.)
+if [ "${ZELO_DEMO_SONG:-1}" = 1 ]; then
+  n=$(block_pixels main)
+  check "start_mix_shown main" "the demo song's blocks are on the tracks ($n pixels)"
+  cp "$out/main.png" "$out/demo.png"
+  settle_after=0
+  focus_window
+  xdotool key space
+  await_change demo demo_playing B_PLAY "Space plays the demo song: the play button lights" 20
+  await_change demo_playing demo_playing2 P_TRACKS "the playhead moves over the demo song" 1px
+  xdotool key space
+  settle_after=1
+  await_change demo_playing demo_stopped B_PLAY "Space stops the demo song" 20
+else
+  echo "note: the kit is built without the demo song"
+fi
+
+# 3. A song of one's own: Ctrl+N and Yes empty the tracks, the loop group opens in the
+# sound-group panel.
+new_mix
 open_loop_group sound_groups
 
-# 3. Three loops dragged onto the tracks. The list's first row is scanned for its blocks:
+# 4. Three loops dragged onto the tracks. The list's first row is scanned for its blocks:
 # runs of the loop group's blue along a line just below the row's top edge, above the names.
 read -r lx ly lw lh < <(rect P_LIST)
 row=$((ly + 16))
@@ -45,7 +67,7 @@ for i in 0 1 2; do
 done
 cp "$out/arranged2.png" "$out/arranged.png"
 
-# 4. Space plays: the play button lights and the playhead moves over the tracks.
+# 5. Space plays: the play button lights and the playhead moves over the tracks.
 settle_after=0
 focus_window
 xdotool key space
@@ -55,7 +77,7 @@ xdotool key space
 settle_after=1
 await_change playing stopped B_PLAY "Space stops the song" 20
 
-# 5. Escape asks to quit and, the mix being new and changed, whether to drop it: Yes to both.
+# 6. Escape asks to quit and, the mix being new and changed, whether to drop it: Yes to both.
 quit_by_escape
 expect_program_ends "the quit questions"
 exit $fail

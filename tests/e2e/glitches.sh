@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Screen faults a user met in the real window under Xvfb, on the built medium: after the disk
-# menu or a message box closes, the sound list shows as before; a sample dropped on the effects
-# button leaves no drag picture behind; after the song played to its end, the marker stands on
-# the end and the next Space plays the song from its beginning.
+# Screen faults a user met in the real window under Xvfb, on the built medium, in a new mix
+# (Ctrl+N) in place of the start mix: after the disk menu or a message box closes, the sound
+# list shows as before; a sample dropped on the effects button leaves no drag picture behind;
+# after the song played to its end, the marker stands on the end and the next Space plays the
+# song from its beginning.
 # Usage: glitches.sh <medium data folder holding the program file "zelo"> <output folder>
 set -euo pipefail
 . "$(dirname "$0")/session.sh"
@@ -18,6 +19,7 @@ press() {  # element
 "$data/zelo" &
 zelo=$!
 install_by_setup
+new_mix  # the song of step 3 is the only one on the tracks
 
 # 1. The loop group fills the list; the disk menu and a message box leave it as it was, also
 # while the pointer rests over the list.

@@ -307,3 +307,49 @@ await_main_page() {
   settle || true
   shot main
 }
+
+# Pixels of the track area in a screenshot brighter than any empty row (whose darkest and
+# lightest greys stay below 180 in the sum of red, green and blue): the faces of the blocks.
+block_pixels() {  # screenshot
+  local x y w h
+  read -r x y w h < <(rect P_TRACKS)
+  convert "$out/$1.png" -crop "${w}x${h}+${x}+${y}" +repage -format %c histogram:info:- |
+    awk -F'[(),]+' '$2 + $3 + $4 > 250 { n += $1 } END { print n + 0 }'
+}
+# The start mix (the demo song) fills the tracks: at least a tenth of the track area is blocks.
+start_mix_shown() {  # screenshot
+  local w h
+  read -r _ _ w h < <(rect P_TRACKS)
+  [ "$(block_pixels "$1")" -ge $((w * h / 10)) ]
+}
+
+# A new mix as a user starts one: Ctrl+N asks whether the song on the tracks may go, Y answers
+# Yes and the tracks empty. The start mix is on the tracks at every first start, so a scenario
+# that builds its own song begins here; afterwards screenshot "main" shows the empty tracks.
+new_mix() {
+  local end w h
+  read -r _ _ w h < <(rect P_TRACKS)
+  focus_window
+  away
+  settle 20 || true
+  shot before_new_mix
+  dismiss_boxes=0
+  xdotool key ctrl+n
+  end=$((SECONDS + deadline))
+  until box_shown before_new_mix || [ $SECONDS -ge $end ]; do sleep 0.2; done
+  check "box_shown before_new_mix" "Ctrl+N asks whether the song may go"
+  xdotool key y
+  end=$((SECONDS + deadline))
+  while :; do
+    shot main
+    [ "$(block_pixels main)" -lt $((w * h / 100)) ] && break
+    [ $SECONDS -ge $end ] && break
+    sleep 0.2
+  done
+  dismiss_boxes=1
+  settle 20 || true
+  shot main
+  local n
+  n=$(block_pixels main)
+  check "[ $n -lt $((w * h / 100)) ]" "Yes empties the tracks for the new mix ($n block pixels left)"
+}

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Mouse editing on the tracks through the real window under Xvfb, on the built medium with a
-# fresh home: after "start now", three loops are dragged from the loop group onto the tracks,
+# fresh home: after "start now" and a new mix (Ctrl+N) in place of the start mix, three loops are dragged from the loop group onto the tracks,
 # and then every gesture of the arrangement view is made with the mouse and checked on the
 # screen: a click selects a block (its selected look, the red marker on its bar), Shift-clicks
 # add and take away, a block is dragged to another bar and track (and with Ctrl to the
@@ -104,6 +104,8 @@ zelo=$!
 # The shared first start: the setup dialog, "start now", the main page; the window gets the
 # keyboard, so the modifier keys held below reach the program with the pointer's events.
 install_by_setup
+# The blocks below go onto empty tracks: a new mix in place of the start mix.
+new_mix
 [ $fail -eq 0 ] || exit 1
 
 read -r gx gy gw gh < <(rect G_GROUP01)
