@@ -39,6 +39,7 @@ while ! grep -q '^hauptseite' "$ZELO_STATISTIK" 2>/dev/null && [ $SECONDS -lt $e
 gezeigt=$(awk '/^hauptseite/ { print $2; exit }' "$ZELO_STATISTIK" 2>/dev/null || true)
 await_main_page
 focus_window
+new_mix >/dev/null  # the demo song makes way for the benchmark's own three loops
 
 # The loop group (the first click after the start only activates the window), then three loops
 # onto tracks 1 to 3 at bar 1.
