@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The tempo fader through the real window under Xvfb: after the first start's "start now" and a
-# new mix (Ctrl+N) in place of the start mix, one loop from the loop group is dropped on bar 1 and again so that it ends with bar 8; then the
+# The tempo fader through the real window under Xvfb: after the first start's "start now", one
+# loop from the loop group is dropped on bar 1 and again so that it ends with bar 8; then the
 # tempo fader is dragged to its top, its middle and its bottom, and each time Space plays the
 # song from bar 1 until it stops by itself. The program's sound goes to a file (SDL's disk
 # output), so the song's length is measured in the engine's own time: from the first sound to
@@ -17,7 +17,6 @@ start_xvfb
 zelo=$!
 
 install_by_setup
-new_mix  # the song below is the only one on the tracks
 
 # The loop group; its first block in the list's first row, and its length in bars (50 pixels
 # a bar in the 1280 layout).
