@@ -425,8 +425,7 @@ void Verbund::MixLaden(const std::string& pfad) {
   if (!app_) return;
   const config::Ordner& o = app_->Ordner();
   disk_->OrdnerSetzen({o.Tempordner, o.Arbeitsordner});
-  const size_t s = pfad.find_last_of('/');
-  disk_->StartmixLaden(pfad, s == std::string::npos ? std::string() : pfad.substr(0, s + 1), o.Arbeitsordner);
+  disk_->StartmixLaden(pfad, platform::FolderPart(pfad), o.Arbeitsordner);
 }
 
 void Verbund::DiskAnlegen() {

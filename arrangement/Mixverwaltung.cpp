@@ -9,20 +9,6 @@
 
 namespace zelo::arrangement {
 
-namespace {
-
-std::string OrdnerTeil(const std::string& pfad) {
-  size_t s = pfad.find_last_of('/');
-  return s == std::string::npos ? std::string() : pfad.substr(0, s + 1);
-}
-
-std::string DateiTeil(const std::string& pfad) {
-  size_t s = pfad.find_last_of('/');
-  return s == std::string::npos ? pfad : pfad.substr(s + 1);
-}
-
-}  // namespace
-
 Mixverwaltung::Mixverwaltung(Diskteile teile) : teile_(std::move(teile)) {}
 
 Mixquelle Mixverwaltung::Quelle() {
@@ -93,7 +79,7 @@ void Mixverwaltung::MixOeffnen() {
   m.DialogOeffnen(dialogs::MixLadenDialog);
   const std::string ergebnis = m.dateidialoge ? m.dateidialoge->DLG_GetResult() : std::string();
   if (!ergebnis.empty()) {
-    Ladeordner = OrdnerTeil(ergebnis);
+    Ladeordner = platform::FolderPart(ergebnis);
     MixPfad = ergebnis;
     MixLaden();
   }
@@ -116,7 +102,7 @@ bool Mixverwaltung::MixLaden() {
   // A file that was no mix at all changed nothing: the song, its name and its tempo stay.
   if (!uebernommen) return false;
   teile_.spuren.SonderspurLeeren();
-  Mixname = DateiTeil(MixPfad);
+  Mixname = platform::FileNamePart(MixPfad);
   teile_.mixtext(platform::AnsiUpper(Mixname));
   teile_.vomAnfang();
   teile_.mischpult.KanaeleAnwenden();
@@ -171,7 +157,7 @@ void Mixverwaltung::MixSpeichern() {
   m.DialogOeffnen(dialogs::MixSpeichernDialog);
   std::string pfad = d ? d->DLG_GetResult() : std::string();
   if (pfad.empty()) return;
-  Speicherordner = OrdnerTeil(pfad);
+  Speicherordner = platform::FolderPart(pfad);
   Daten.Songname = platform::TrimSpaces(d->GetMixSongName());
   Daten.Komponist = platform::TrimSpaces(d->GetMixComposerName());
   teile_.sanduhr();
@@ -185,7 +171,7 @@ void Mixverwaltung::MixSpeichern() {
     return;
   }
   MixPfad = pfad;
-  Mixname = DateiTeil(pfad);
+  Mixname = platform::FileNamePart(pfad);
   teile_.mixtext(platform::AnsiUpper(Mixname));
   teile_.katalog.KatalogGeaendert = true;
   teile_.katalog.Kopf.Startmix() = pfad;

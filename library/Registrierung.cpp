@@ -14,15 +14,6 @@ constexpr int64_t kBytesProTakt = 302400;
 
 size_t Slot(int n) { return static_cast<size_t>(n); }
 
-std::string OrdnerTeil(const std::string& pfad) {
-  size_t s = pfad.find_last_of('/');
-  return s == std::string::npos ? std::string() : pfad.substr(0, s + 1);
-}
-
-std::string DateiTeil(const std::string& pfad) {
-  size_t s = pfad.find_last_of('/');
-  return s == std::string::npos ? pfad : pfad.substr(s + 1);
-}
 
 bool EndetMitMp3(const std::string& pfad) {
   return pfad.size() > 4 && platform::EqualsNoCase(std::string_view(pfad).substr(pfad.size() - 4), ".mp3");
@@ -83,7 +74,7 @@ int SampleRegistrieren(Registrierung& r, const std::string& pfadIn, const std::s
   }
 
   if (!platform::FileExists(pfad) && !r.letzterOrdner.empty()) {
-    std::string dort = r.letzterOrdner + DateiTeil(pfad);
+    std::string dort = r.letzterOrdner + platform::FileNamePart(pfad);
     if (platform::FileExists(dort)) pfad = dort;
   }
   if (!platform::FileExists(pfad)) {
@@ -98,7 +89,7 @@ int SampleRegistrieren(Registrierung& r, const std::string& pfadIn, const std::s
     if (int wieder = SlotMitDatei(k, pfad); wieder > 0) slot = wieder;
   }
 
-  r.letzterOrdner = OrdnerTeil(pfad);
+  r.letzterOrdner = platform::FolderPart(pfad);
   const int64_t dauer = r.waveDauer ? r.waveDauer(pfad) : 0;
   if (dauer <= 9) {
     platform::MessageRequest m{r.texte[5] + " [" + platform::AnsiUpper(pfad) + "] " + r.texte[6], r.texte[7],

@@ -174,6 +174,16 @@ std::string ResolvePath(const std::string& path) {
   return built;
 }
 
+std::string FolderPart(const std::string& path) {
+  const size_t s = path.find_last_of('/');
+  return s == std::string::npos ? std::string() : path.substr(0, s + 1);
+}
+
+std::string FileNamePart(const std::string& path) {
+  const size_t s = path.find_last_of('/');
+  return s == std::string::npos ? path : path.substr(s + 1);
+}
+
 std::string SafeLeafName(std::string_view name) {
   size_t cut = name.find_last_of("/\\");
   std::string_view leaf = cut == std::string_view::npos ? name : name.substr(cut + 1);

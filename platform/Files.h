@@ -39,6 +39,11 @@ std::string ResolvePath(const std::string& path);
 /// when that is empty, "." or "..", so the name can never leave the folder meant for it.
 std::string SafeLeafName(std::string_view name);
 
+/// The folder part of a path, with its "/" at the end (empty when there is no "/"), and the
+/// file name after the last "/" (the whole path when there is none).
+std::string FolderPart(const std::string& path);
+std::string FileNamePart(const std::string& path);
+
 // --- Existence, size and stamps ---------------------------------------------------------------
 
 /// True when a regular file of that name exists (see ResolvePath).

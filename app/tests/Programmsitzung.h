@@ -109,12 +109,13 @@ class Programmsitzung : public ::testing::Test {
     Knopf(SDL_MOUSEBUTTONUP, Sx(x1), Sy(y1));
     Abarbeiten();
   }
-  void Taste(SDL_Keycode taste, SDL_Scancode code) {
+  void Taste(SDL_Keycode taste, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
     e.key.keysym.sym = taste;
     e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
     Senden(e);
     e.type = SDL_KEYUP;
     e.key.state = SDL_RELEASED;
@@ -122,19 +123,7 @@ class Programmsitzung : public ::testing::Test {
     Abarbeiten();
   }
   /// Ctrl with a letter, as the keyboard sends it.
-  void Strg(SDL_Keycode taste, SDL_Scancode code) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = taste;
-    e.key.keysym.scancode = code;
-    e.key.keysym.mod = KMOD_LCTRL;
-    Senden(e);
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    Senden(e);
-    Abarbeiten();
-  }
+  void Strg(SDL_Keycode taste, SDL_Scancode code) { Taste(taste, code, KMOD_LCTRL); }
   /// A new, empty mix as the user starts one: Ctrl+N, and Yes to the question whether the song
   /// on the tracks may go. The program starts with the start mix on the tracks; a session
   /// that builds its own song begins here.
