@@ -8,6 +8,7 @@
 #include "app/Anwendung.h"
 #include "app/Verbund.h"
 #include "arrangement/Mixverwaltung.h"
+#include "dialogs/Fortschritt.h"
 #include "dialogs/Menuefenster.h"
 #include "library/ui/Soundgruppen.h"
 #include "mixer/Mischpult.h"
@@ -90,6 +91,9 @@ void Transportseite::Warnung(const std::string& text, int titel) {
       {text, v_.app_->Texte()[titel], platform::Buttons::OK, platform::Icon::Exclamation, 1});
 }
 std::string Transportseite::Text(int n) { return v_.app_->Texte()[n]; }
+void Transportseite::ExportBeendet(bool komplett) {
+  if (v_.importexport_) v_.importexport_->ExportBeendet(komplett);
+}
 
 bool Transportseite::BildboxSichtbar() { return v_.sampi_ && v_.sampi_->Sichtbar(); }
 void Transportseite::BildboxVerbergen() {
@@ -251,6 +255,70 @@ void Ansichtseite::InGruppe(int sample, int gruppe) {
   g->GruppenOrdnen(0);
   g->sorting(false);
   g->Neuzeichnen();
+}
+
+// ---- Import and export ------------------------------------------------------------------------
+
+void Importseite::Sanduhr() { v_.app_->Sanduhr(); }
+void Importseite::NormalZeiger() { v_.app_->NormalZeiger(); }
+
+void Importseite::NachVorn() {
+  v_.app_->ZeigeWindow();
+  // Keys held when the dialog closed belong to it.
+  SDL_ResetKeyboard();
+}
+
+void Importseite::GruppenNeu() {
+  if (!v_.gruppen_) return;
+  v_.gruppen_->GruppenOrdnen(0);
+  v_.gruppen_->sorting(true);
+  v_.gruppen_->AktiviereGruppe(library::kLetzterGruppenknopf, false, "");
+}
+
+void Importseite::ZumAnfang() {
+  if (v_.ansicht_)
+    v_.ansicht_->TaktAufNull();
+  else
+    v_.wg_->SetRot(0);
+}
+
+void Importseite::FortschrittStarten(const std::string& titel) {
+  Anwendung& a = *v_.app_;
+  if (!v_.fortschritt_) v_.fortschritt_ = std::make_unique<dialogs::Fortschrittsbox>(a.Fenster(), &a.Fonts());
+  v_.fortschritt_->Starten(titel);
+  gezeigt_ = -1;
+}
+
+void Importseite::FortschrittSetzen(double anteil) {
+  if (!v_.fortschritt_) return;
+  // The box is drawn again only when its bar moves by a tenth of a percent.
+  const int stufe = static_cast<int>(std::clamp(anteil, 0.0, 1.0) * 1000.0);
+  if (stufe == gezeigt_) return;
+  gezeigt_ = stufe;
+  v_.fortschritt_->SetProzent(anteil);
+}
+
+bool Importseite::FortschrittAbgebrochen() { return v_.fortschritt_ && v_.fortschritt_->Abgebrochen(); }
+
+void Importseite::FortschrittBeenden() {
+  if (v_.fortschritt_) v_.fortschritt_->Beenden();
+}
+
+void Importseite::Warten(int ms) {
+  // The window stays alive while a job codes: it is drawn again where uncovered, and the box's
+  // Cancel takes a click; nothing else reaches the program meanwhile.
+  Anwendung& a = *v_.app_;
+  const uint32_t ende = SDL_GetTicks() + static_cast<uint32_t>(std::max(ms, 0));
+  SDL_Event e;
+  for (int warte = ms; warte >= 0; warte = static_cast<int>(ende - SDL_GetTicks())) {
+    if (SDL_WaitEventTimeout(&e, std::max(warte, 1)) == 0) {
+      if (static_cast<int32_t>(ende - SDL_GetTicks()) <= 0) break;
+      continue;
+    }
+    v_.ModalesEreignis(e);
+    if (static_cast<int32_t>(ende - SDL_GetTicks()) <= 0) break;
+  }
+  if (a.Fenster()) a.Fenster()->Present();
 }
 
 }  // namespace zelo::app

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arrangement/Ansicht.h"
+#include "io/Importexport.h"
 #include "library/ui/ListenAnsicht.h"
 #include "playback/Transportumgebung.h"
 
@@ -47,9 +48,32 @@ class Transportseite final : public playback::Transportumgebung {
   void MetronomVorbereiten() override;
   void Pegelanzeigen() override;
   void Zeitarbeiten() override;
+  void ExportBeendet(bool komplett) override;
 
  private:
   Verbund& v_;
+};
+
+/// The import and export room's screen: the pointer, the sound groups, the playhead and the
+/// progress box, which takes the window's clicks while it is open.
+class Importseite final : public io::Importumgebung {
+ public:
+  explicit Importseite(Verbund& v) : v_(v) {}
+
+  void Sanduhr() override;
+  void NormalZeiger() override;
+  void NachVorn() override;
+  void GruppenNeu() override;
+  void ZumAnfang() override;
+  void FortschrittStarten(const std::string& titel) override;
+  void FortschrittSetzen(double anteil) override;
+  bool FortschrittAbgebrochen() override;
+  void FortschrittBeenden() override;
+  void Warten(int ms) override;
+
+ private:
+  Verbund& v_;
+  int gezeigt_ = -1;  ///< the tenth of a percent the box shows
 };
 
 /// The sound-group list's needs beyond the page engine's: faders, pointer, the arrangement.

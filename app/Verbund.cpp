@@ -10,10 +10,12 @@
 #include "arrangement/Ansicht.h"
 #include "arrangement/Ansichtsteuerung.h"
 #include "arrangement/Mixverwaltung.h"
+#include "dialogs/Fortschritt.h"
 #include "dialogs/ImGuiDateidialoge.h"
 #include "dialogs/ImGuiKleindialoge.h"
 #include "dialogs/Menuefenster.h"
 #include "input/Eingabe.h"
+#include "io/Importexport.h"
 #include "playback/Transportsteuerung.h"
 #include "library/KatalogDateien.h"
 #include "library/Registrierung.h"
@@ -23,6 +25,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/ImGuiHost.h"
+#include "platform/audio/SoundFiles.h"
 #include "setup/ImGuiSetupFenster.h"
 #include "setup/KatalogBibliothek.h"
 #include "setup/Setup.h"
@@ -319,6 +322,8 @@ dialogs::Menuefenster& Verbund::Menue() {
     m.sortieren = [this](int16_t modus) { gruppen_->SortierungWaehlen(modus); };
     m.mixOeffnen = [this] { disk_->MixOeffnen(); };
     m.mixSpeichern = [this] { disk_->MixSpeichern(); };
+    m.importieren = [this](int) { disk_->Import(); };
+    m.exportieren = [this] { disk_->Export(); };
     m.loeschen = [this, &a] { gruppen_->imloe(a.Dialoge(), a.Texte()); };
     m.umbenennen = [this, &a] {
       if (!a.ImGuiDialoge()) return;  // the rename box needs the real window
@@ -336,8 +341,12 @@ dialogs::Menuefenster& Verbund::Menue() {
       orte.demo = a.Ordner().Quellordner + "demo/";
       orte.letzteDatei = a.Ordner().Systemordner + "dlgordner.inf";
       dateidialoge_->OrteSetzen(orte);
-      dateidialoge_->SetVorhoerer([this](const std::string& pfad) {
-        if (wg_) wg_->VorhoerRueckruf(pfad.c_str());
+      dateidialoge_->SetVorhoerer([this, &a](const std::string& pfad) {
+        // An empty name ends what the dialog played.
+        if (pfad.empty())
+          a.Engine().AStop();
+        else if (wg_)
+          wg_->VorhoerRueckruf(pfad.c_str());
       });
       menue_->dateidialoge = dateidialoge_.get();
     }
@@ -431,7 +440,7 @@ void Verbund::MixLaden(const std::string& pfad) {
 void Verbund::DiskAnlegen() {
   Anwendung& a = *app_;
   registrierung_ = std::make_unique<library::Registrierung>(library::Registrierung{
-      katalog_, a.Dialoge(), a.Texte(), [&a](const std::string& pfad) { return a.Engine().AWaveDauer(pfad); }, {}, 0, false, {}});
+      katalog_, a.Dialoge(), a.Texte(), [&a](const std::string& pfad) { return a.Engine().AWaveDauer(pfad); }, {}, 0, false, {}, {}, {}, {}});
   disk_ = std::make_unique<arrangement::Mixverwaltung>(arrangement::Diskteile{
       spuren_, katalog_, *registrierung_, *mischpult_, a.Dialoge(), a.Texte(), a.Uhr(), offene_,
       [this]() -> dialogs::Menuefenster& { return Menue(); },
@@ -456,6 +465,38 @@ void Verbund::DiskAnlegen() {
         a.Engine().ASetPitch(k.PitchWert);
       },
       [&a] { a.Sanduhr(); }, [&a] { a.NormalZeiger(); }});
+  registrierung_->mp3Verfuegbar = a.Mp3Verfuegbar();
+  registrierung_->istMp3 = [](const std::string& pfad) { return io::IstMp3Datei(pfad); };
+  registrierung_->istKlang = [](const std::string& pfad) { return platform::audio::IsSoundFile(pfad); };
+  registrierung_->importDialog = [this]() -> std::string {
+    // Looking for a missing file: the import dialog for one file.
+    dialogs::Menuefenster& m = Menue();
+    m.DialogOeffnen(dialogs::WaveImportDialog, false);
+    return m.dateidialoge ? m.dateidialoge->DLG_GetResult() : std::string();
+  };
+  importseite_ = std::make_unique<Importseite>(*this);
+  importexport_ = std::make_unique<io::Importexport>(io::Importteile{
+      spuren_, katalog_, *registrierung_, *wg_, a.Engine(), a.Dialoge(), a.Texte(), *importseite_,
+      [this]() -> dialogs::Menuefenster* { return &Menue(); },
+      [this]() { return io::Mp3Tags{disk_->Daten.Songname, disk_->Daten.Komponist}; }});
+  importexport_->Mp3Verfuegbar = a.Mp3Verfuegbar();
+  disk_->ImportExportSetzen([this] { importexport_->Importieren(); }, [this] { importexport_->Exportieren(); });
+}
+
+void Verbund::ModalesEreignis(const SDL_Event& e) {
+  if (!app_) return;
+  platform::Window* f = app_->Fenster();
+  if (e.type == SDL_WINDOWEVENT && f &&
+      (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+       e.window.event == SDL_WINDOWEVENT_RESTORED))
+    f->InvalidateAll();
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && fortschritt_)
+    fortschritt_->MausDown(e.button.x, e.button.y);
+  // Escape is the box's Cancel as well.
+  if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && fortschritt_ && fortschritt_->Offen()) {
+    const platform::Rect& k = fortschritt_->Geometrie().Abbrechen;
+    fortschritt_->MausDown(k.x + 1, k.y + 1);
+  }
 }
 
 void Verbund::AllStop(const std::string& grund) {
@@ -470,6 +511,7 @@ void Verbund::TimerUpdate() {
 
 void Verbund::PlayUpdate(int phase) {
   if (wg_ && wg_->MixLaeuft != 0) wg_->PlayUpdate(phase);
+  if (importexport_) importexport_->Zyklus();
 }
 
 
@@ -673,6 +715,31 @@ void Verbund::ReglerSetzen(int element, int wert) {
 
 bool Verbund::Blender() { return seiten_ && seiten_->BlendenRunde(); }
 
-bool Verbund::Ereignis(const SDL_Event& event) { return eingabe_ && eingabe_->Ereignis(event); }
+bool Verbund::Ereignis(const SDL_Event& event) {
+  // Files dropped from the file manager are imported when the drop is complete.
+  if (event.type == SDL_DROPFILE) {
+    if (event.drop.file) {
+      abgelegt_.emplace_back(event.drop.file);
+      SDL_free(event.drop.file);
+    }
+    return true;
+  }
+  if (event.type == SDL_DROPCOMPLETE) {
+    std::vector<std::string> pfade;
+    pfade.swap(abgelegt_);
+    if (importexport_ && !pfade.empty() && !importexport_->Exportiert()) {
+      AllStop(playback::kStopNormal);
+      importexport_->Ablegen(pfade);
+    }
+    return true;
+  }
+  // While the song is exported, the progress box takes the clicks and Escape; the song and
+  // the pages wait.
+  if (importexport_ && importexport_->Exportiert()) {
+    ModalesEreignis(event);
+    return true;
+  }
+  return eingabe_ && eingabe_->Ereignis(event);
+}
 
 }  // namespace zelo::app

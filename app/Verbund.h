@@ -6,6 +6,8 @@
 // UI thread only.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Subsysteme.h"
 #include "arrangement/Spuren.h"
@@ -38,9 +40,13 @@ namespace zelo::playback {
 class Transportsteuerung;
 }
 namespace zelo::dialogs {
+class Fortschrittsbox;
 class ImGuiDateidialoge;
 class Menuefenster;
 }  // namespace zelo::dialogs
+namespace zelo::io {
+class Importexport;
+}
 namespace zelo::setup {
 class SetupFenster;
 }
@@ -55,6 +61,7 @@ namespace zelo::app {
 class Anwendung;
 class Ansichtseite;
 class Listenseite;
+class Importseite;
 class Transportseite;
 
 class Verbund final : public Subsysteme {
@@ -139,6 +146,10 @@ class Verbund final : public Subsysteme {
   /// Registers sound files as user samples (mix files now, the import later).
   library::Registrierung& Registrierung() { return *registrierung_; }
   playback::Wiedergabe* Wiedergabe() { return wg_.get(); }
+  /// Import and export; null until the disk part exists.
+  io::Importexport* Importexport() { return importexport_.get(); }
+  /// An event while a coding job holds the window: the progress box's Cancel and repaints.
+  void ModalesEreignis(const SDL_Event& e);
   mixer::Kanaltabellen& Kanaele() { return mischpult_->Kanaele(); }
   /// The arrangement view; null until the main page was first shown with the engine running.
   arrangement::Ansicht* Ansicht() { return ansicht_.get(); }
@@ -171,6 +182,7 @@ class Verbund final : public Subsysteme {
   friend class Ansichtseite;
   friend class Listenseite;
   friend class Transportseite;
+  friend class Importseite;
 
   Anwendung* app_ = nullptr;
   pages::Seitendaten seitendaten_;
@@ -207,6 +219,10 @@ class Verbund final : public Subsysteme {
   std::unique_ptr<arrangement::Ansicht> ansicht_;
   std::unique_ptr<library::Registrierung> registrierung_;
   std::unique_ptr<arrangement::Mixverwaltung> disk_;
+  std::unique_ptr<Importseite> importseite_;
+  std::unique_ptr<io::Importexport> importexport_;
+  std::unique_ptr<dialogs::Fortschrittsbox> fortschritt_;  // the progress box of import and export
+  std::vector<std::string> abgelegt_;  // files dropped on the window, imported when the drop ends
 
   // The playhead's strip of the back image it covers, and where it stands (-1: not drawn).
   SDL_Surface* fadenUnter_ = nullptr;

@@ -2,7 +2,7 @@
 // The disk part of the running program: new mix, open, save, the start mix, undo and the
 // autosave that survives a crash. It owns the song's file values (`Mixname`, the song and
 // composer fields, the load and save folders) and serves pages::Diskbedienung; import and
-// export belong to the import room and are reported as not built yet. UI thread only.
+// export belong to the import room, which plugs itself in. UI thread only.
 
 #include <cstdint>
 #include <functional>
@@ -71,8 +71,17 @@ class Mixverwaltung final : public pages::Diskbedienung {
   void MixSpeichern() override;
   void MixOeffnen() override;
   std::string MixName() override { return Mixname; }
-  void Import() override { teile_.offene.Melden("Import"); }
-  void Export() override { teile_.offene.Melden("Export"); }
+  void Import() override {
+    if (importieren_) importieren_(); else teile_.offene.Melden("Import");
+  }
+  void Export() override {
+    if (exportieren_) exportieren_(); else teile_.offene.Melden("Export");
+  }
+  /// The import room serves the disk menu's import and export entries.
+  void ImportExportSetzen(std::function<void()> importieren, std::function<void()> exportieren) {
+    importieren_ = std::move(importieren);
+    exportieren_ = std::move(exportieren);
+  }
 
   // --- The song's files -------------------------------------------------------------------
   /// Start-up: offers to restore an autosaved song left by a crash, else loads `pfad`.
@@ -110,6 +119,7 @@ class Mixverwaltung final : public pages::Diskbedienung {
   std::string autosaveStand_;  ///< the bytes of the last autosave: unchanged songs are not written again
   uint32_t autosaveZeit_ = 0;
   bool autosaveGelaufen_ = false;
+  std::function<void()> importieren_, exportieren_;
 };
 
 }  // namespace zelo::arrangement

@@ -74,7 +74,7 @@ void BM_MixLaden(benchmark::State& state) {
   auto ziel = std::make_unique<Song>();
   text::Texte texte;
   platform::SilentDialogs dialoge;
-  library::Registrierung reg{ziel->katalog, dialoge, texte, {}, {}, 50, false, {}};
+  library::Registrierung reg{ziel->katalog, dialoge, texte, {}, {}, 50, false, {}, {}, {}, {}};
   za::Mixziel z{ziel->spuren, reg, ziel->kanaele, ziel->daten, dialoge, texte, {}, {}};
   for (auto _ : state)
     if (za::MixLesen(pfad, Ordner(), z) != -1) state.SkipWithError("load failed");

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static zelo::text::Texte texte;
   static zelo::platform::SilentDialogs dialoge;
   static zelo::library::Registrierung registrierung{
-      katalog, dialoge, texte, [](const std::string&) { return int64_t{302400}; }, {}, 50, false, {}};
+      katalog, dialoge, texte, [](const std::string&) { return int64_t{302400}; }, {}, 50, false, {}, {}, {}, {}};
   static const std::string ordner = "/nonexistent-zelo-fuzz/";
   static bool eingerichtet = false;
   if (!eingerichtet) {

@@ -28,21 +28,19 @@ int SlotMitDatei(const Katalog& k, const std::string& pfad) {
   return 0;
 }
 
-}  // namespace
-
-bool IstMp3(const std::string& pfad) {
-  auto bytes = platform::ReadWholeFile(platform::ResolvePath(pfad));
-  if (!bytes || bytes->size() < 100) return false;
-  static constexpr unsigned char kRahmen[4] = {0xFF, 0xFB, 0x92, 0x64};
-  for (size_t o = 0; o < 80; o += 4)
-    if (std::memcmp(bytes->data() + o, kRahmen, 4) == 0) return true;
-  return false;
+/// The file holds no usable sound: the user skips it or cancels the rest.
+int ZuKurz(Registrierung& r, const std::string& pfad) {
+  platform::MessageRequest m{r.texte[5] + " [" + platform::AnsiUpper(pfad) + "] " + r.texte[6], r.texte[7],
+                             platform::Buttons::OKCancel, platform::Icon::Exclamation, 1};
+  return r.dialoge.MessageBox(m) == platform::Answer::Cancel ? kRegistrierungAbgebrochen : kRegistrierungUebersprungen;
 }
+
+}  // namespace
 
 std::string ImportZiel(const Registrierung& r, const std::string& pfad) {
   if (!r.mp3Verfuegbar || pfad.size() <= 4) return pfad;
   if (EndetMitMp3(pfad) && platform::FileExists(pfad)) return pfad.substr(0, pfad.size() - 4) + ".wav";
-  if (!EndetMitMp3(pfad) && IstMp3(pfad)) return pfad.substr(0, pfad.size() - 4) + "!.wav";
+  if (!EndetMitMp3(pfad) && r.istMp3 && r.istMp3(pfad)) return pfad.substr(0, pfad.size() - 4) + "!.wav";
   return pfad;
 }
 
@@ -50,10 +48,14 @@ int SampleRegistrieren(Registrierung& r, const std::string& pfadIn, const std::s
                        const std::string& name2, int herkunft, int gruppe) {
   Katalog& k = r.katalog;
   std::string pfad = pfadIn;
-  // Decoding MP3 files is not part of this program yet: such a file is skipped rather than
-  // entered as a sound that would play as noise.
-  if (!platform::EqualsNoCase(ImportZiel(r, pfad), pfad) || EndetMitMp3(pfad) || IstMp3(pfad))
-    return kRegistrierungUebersprungen;
+  // MP3 data (by its name or its content) is decoded into a WAV beside it, which is what the
+  // library then holds.
+  if (const std::string ziel = ImportZiel(r, pfad); !platform::EqualsNoCase(ziel, pfad)) {
+    const int d = r.mp3Dekodieren ? r.mp3Dekodieren(pfad, ziel) : kDekodierFehler;
+    if (d == kDekodierAbbruch) return kRegistrierungAbgebrochen;
+    if (d != kDekodiert) return ZuKurz(r, pfad);
+    pfad = ziel;
+  }
   k.KatalogGeaendert = true;
 
   std::string neuName = name, neuName2 = name2;
@@ -91,12 +93,8 @@ int SampleRegistrieren(Registrierung& r, const std::string& pfadIn, const std::s
 
   r.letzterOrdner = platform::FolderPart(pfad);
   const int64_t dauer = r.waveDauer ? r.waveDauer(pfad) : 0;
-  if (dauer <= 9) {
-    platform::MessageRequest m{r.texte[5] + " [" + platform::AnsiUpper(pfad) + "] " + r.texte[6], r.texte[7],
-                               platform::Buttons::OKCancel, platform::Icon::Exclamation, 1};
-    return r.dialoge.MessageBox(m) == platform::Answer::Cancel ? kRegistrierungAbgebrochen
-                                                               : kRegistrierungUebersprungen;
-  }
+  // A picture or a text named like a sound is refused as one without sound: it would play as noise.
+  if (dauer <= 9 || (r.istKlang && !r.istKlang(pfad))) return ZuKurz(r, pfad);
   // Rounded down: a figure below 2000 gives 0 bars, so the block has no width.
   const int32_t takte = dauer < 2000 ? 0 : static_cast<int32_t>((dauer - 2000) / kBytesProTakt + 1);
   if (slot == 0) {

@@ -25,8 +25,15 @@ struct Registrierung {
   /// returns the chosen path, empty for Cancel. Unset: the question is not offered a way on.
   std::function<std::string()> importDialog;
   int32_t pixelProTakt = 0;
-  /// True once MP3 decoding is available; until then MP3 files are refused.
+  /// True once MP3 decoding is available; until then MP3 files are taken for what they are.
   bool mp3Verfuegbar = false;
+  /// True when a file holds MP3 frames (whatever its name).
+  std::function<bool(const std::string& pfad)> istMp3;
+  /// Decodes an MP3 file into a WAV (with the progress box): kDekodiert, kDekodierFehler when
+  /// it held no usable audio, kDekodierAbbruch when the user cancelled.
+  std::function<int(const std::string& quelle, const std::string& ziel)> mp3Dekodieren;
+  /// True when the file holds audio that can be played (not a picture or a text).
+  std::function<bool(const std::string& pfad)> istKlang;
   /// Folder of the last registered file; a missing file is looked for there once.
   std::string letzterOrdner;
 };
@@ -44,7 +51,8 @@ int SampleRegistrieren(Registrierung& r, const std::string& pfad, const std::str
 /// The file an import actually registers: the decoded ".wav" beside an MP3 file, or the path
 /// itself.
 std::string ImportZiel(const Registrierung& r, const std::string& pfad);
-/// True when the file holds MP3 frames in its first 80 bytes.
-bool IstMp3(const std::string& pfad);
+inline constexpr int kDekodiert = 1;
+inline constexpr int kDekodierFehler = 0;
+inline constexpr int kDekodierAbbruch = -1;
 
 }  // namespace zelo::library

@@ -112,7 +112,8 @@ class Engine {
   // --- Files -----------------------------------------------------------------------------
   virtual int64_t AWaveDauer(const std::string& datei) = 0;
   virtual int64_t BWaveDauer(const MappedFile* container, int64_t offset, int32_t flag) = 0;
-  /// AExport(file, bytes) renders the mix into a WAV file; AExport("", 0) ends the export.
+  /// AExport(file, bytes) renders the mix into a WAV file; AExport("", 0) ends the export and
+  /// keeps the file, AExport("", -1) ends it and throws the file away. -1 (true) on success.
   virtual int32_t AExport(const std::string& datei, int64_t bytes) = 0;
   /// Free space of the file system holding `folder`, in kFreeUnitBytes; -1 when unknown.
   virtual int64_t AGetFree(const std::string& folder) = 0;

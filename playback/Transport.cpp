@@ -60,8 +60,9 @@ void Wiedergabe::MixStop(const std::string& modus) {
   }
   if (!neustart) umgebung_.MixnameZeigen();
   if (ExportLaeuft) {
-    engine_.AExport("", 0);
-    umgebung_.ExportBeendet(EndeErreicht);
+    // A run that did not reach the song's end leaves no file behind.
+    const bool fertig = engine_.AExport("", EndeErreicht ? 0 : -1) != 0;
+    umgebung_.ExportBeendet(EndeErreicht && fertig);
     ExportLaeuft = false;
   }
   umgebung_.ZugBeenden();

@@ -200,7 +200,7 @@ void Wiedergabe::Umlauf() {
 }
 
 void Wiedergabe::Planen() {
-  const double fenster = (Engineposition + StartVersatz) * arrangement::kTicksProTakt / kBytesProTakt + kVorlauf;
+  const double fenster = (Engineposition + StartVersatz) * arrangement::kTicksProTakt / kBytesProTakt + Vorlauf;
   Planungsgrenze = static_cast<double>(kOffenerHorizont);
   if (LoopAktiv())
     Planungsgrenze = Fest(Umlaufversatz * kBytesProTick + static_cast<double>(LoopEnde) * kBytesProTakt - StartVersatz);

@@ -104,6 +104,8 @@ class Wiedergabe {
   int16_t Lesemarke = 0;
   int16_t Schreibmarke = 0;
   int64_t Startgrenze = 0;
+  /// How far ahead of the playhead sounds are handed out, in ticks (an export looks further).
+  int32_t Vorlauf = kVorlauf;
 
   // --- Transport state ----------------------------------------------------------------------
   int32_t ErsterTakt = 0;  ///< first visible bar

@@ -134,7 +134,7 @@ class MixdateiTest : public ::testing::Test {
   platform::ScriptedDialogs dialoge;
   library::Registrierung registrierung{ziel_katalog, dialoge, texte,
                                        [](const std::string& p) { return platform::FileSize(p) * 8; }, {},
-                                       kPixelProTakt, false, {}};
+                                       kPixelProTakt, false, {}, {}, {}, {}};
   std::string ordner, wav1, wav2;
 };
 

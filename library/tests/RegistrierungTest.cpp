@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/Files.h"
 #include "tests/support/TestEnv.h"
@@ -28,7 +30,7 @@ class RegistrierungTest : public ::testing::Test {
   platform::ScriptedDialogs dialoge;
   std::map<std::string, int64_t> dauern;
   Registrierung r{katalog, dialoge, texte,
-                  [this](const std::string& p) { return dauern.count(p) ? dauern[p] : int64_t{0}; }, {}, 50, false, {}};
+                  [this](const std::string& p) { return dauern.count(p) ? dauern[p] : int64_t{0}; }, {}, 50, false, {}, {}, {}, {}};
   std::string ordner;
 };
 
@@ -93,26 +95,50 @@ TEST_F(RegistrierungTest, AMissingFileAsksWhatToDo) {
   EXPECT_EQ(katalog.SampleDatei[10201], ordner + "moved.wav");
 }
 
-TEST_F(RegistrierungTest, SilentOrMp3FilesAreNotEntered) {
+TEST_F(RegistrierungTest, FilesWithoutSoundAreNotEntered) {
   dialoge.QueueAnswer(platform::Answer::OK);
   EXPECT_EQ(SampleRegistrieren(r, Datei("empty.wav", 5), "e", "", 0, kGruppeEigene), 0);
   EXPECT_EQ(dialoge.Shown().back().message.title, "<7>");
   dialoge.QueueAnswer(platform::Answer::Cancel);
   EXPECT_EQ(SampleRegistrieren(r, Datei("empty2.wav", 0), "e", "", 0, kGruppeEigene), -1);
-
-  std::string mp3(200, '\0');
-  mp3.replace(40, 4, "\xFF\xFB\x92\x64");
-  const std::string getarnt = Datei("track.wav", 400000, mp3);
-  EXPECT_TRUE(IstMp3(getarnt));
-  EXPECT_FALSE(IstMp3(Datei("short.wav", 1, mp3.substr(0, 99))));
-  EXPECT_EQ(SampleRegistrieren(r, getarnt, "t", "", 0, kGruppeEigene), 0);
-  EXPECT_EQ(SampleRegistrieren(r, Datei("song.MP3", 400000), "t", "", 0, kGruppeEigene), 0);
+  // A picture with a sound's name has a length but no sound.
+  r.istKlang = [](const std::string& p) { return p.find("picture") == std::string::npos; };
+  dialoge.QueueAnswer(platform::Answer::OK);
+  EXPECT_EQ(SampleRegistrieren(r, Datei("picture.wav", 400000, "\xFF\xD8\xFF\xE0"), "p", "", 0, kGruppeEigene), 0);
+  EXPECT_EQ(dialoge.Shown().back().message.prompt, "<5> [" + platform::AnsiUpper(ordner + "picture.wav") + "] <6>");
   EXPECT_FALSE(katalog.Belegt(10200));
-  // With MP3 decoding, the decoded file beside it would be registered.
+}
+
+TEST_F(RegistrierungTest, Mp3DataIsDecodedBesideItFirst) {
+  const std::string getarnt = Datei("track.wav", 0, "mp3 frames");
+  const std::string mp3 = Datei("song.MP3", 0, "mp3 frames");
+  r.istMp3 = [&](const std::string& p) { return p == getarnt || p == mp3; };
+  // Without decoding, nothing is renamed.
+  EXPECT_EQ(ImportZiel(r, getarnt), getarnt);
   r.mp3Verfuegbar = true;
   EXPECT_EQ(ImportZiel(r, getarnt), ordner + "track!.wav");
-  EXPECT_EQ(ImportZiel(r, ordner + "song.MP3"), ordner + "song.wav");
+  EXPECT_EQ(ImportZiel(r, mp3), ordner + "song.wav");
   EXPECT_EQ(ImportZiel(r, ordner + "plain.wav"), ordner + "plain.wav");
+  EXPECT_EQ(ImportZiel(r, ordner + "missing.mp3"), ordner + "missing.mp3");
+
+  std::vector<std::pair<std::string, std::string>> dekodiert;
+  int antwort = kDekodiert;
+  r.mp3Dekodieren = [&](const std::string& q, const std::string& z) {
+    dekodiert.push_back({q, z});
+    if (antwort == kDekodiert) Datei(platform::FileNamePart(z), 400000);
+    return antwort;
+  };
+  const int n = SampleRegistrieren(r, getarnt, "t", "", 0, kGruppeEigene);
+  ASSERT_EQ(n, 10200);
+  EXPECT_EQ(katalog.SampleDatei[10200], ordner + "track!.wav");
+  EXPECT_EQ(dekodiert.back(), std::make_pair(getarnt, ordner + "track!.wav"));
+  // A cancelled decoding cancels the import; a failed one asks to skip.
+  antwort = kDekodierAbbruch;
+  EXPECT_EQ(SampleRegistrieren(r, mp3, "s", "", 0, kGruppeEigene), -1);
+  antwort = kDekodierFehler;
+  dialoge.QueueAnswer(platform::Answer::OK);
+  EXPECT_EQ(SampleRegistrieren(r, mp3, "s", "", 0, kGruppeEigene), 0);
+  EXPECT_FALSE(katalog.Belegt(10201));
 }
 
 }  // namespace

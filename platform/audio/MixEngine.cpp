@@ -72,6 +72,12 @@ class WaveExport {
     if (!ok) std::remove(temp_.c_str());
     return ok;
   }
+  /// UI thread, after the worker ended: the file goes, the name keeps what it held.
+  void Discard() {
+    sf_close(file_);
+    file_ = nullptr;
+    std::remove(temp_.c_str());
+  }
   int64_t LimitFrames() const { return limitFrames_; }
   uint32_t Serial() const { return serial_; }
 
@@ -362,12 +368,12 @@ bool MixEngine::BeginExport(const std::string& file, int64_t bytes) {
   return true;
 }
 
-bool MixEngine::EndExport() {
+bool MixEngine::EndExport(bool keep) {
   if (!exportThread_.joinable()) return false;
   exportStop_.store(true);
   exportThread_.join();
   renderer_.store(static_cast<int>(Renderer::Device));
-  const bool ok = export_->Finish();
+  const bool ok = keep ? export_->Finish() : (export_->Discard(), false);
   export_.reset();
   return ok;
 }

@@ -110,7 +110,9 @@ class MixEngine {
   /// and the mix is rendered as fast as the horizon allows. False when the file cannot be made.
   bool BeginExport(const std::string& file, int64_t bytes);
   /// Ends the export and puts the file in place; false when none ran or writing failed.
-  bool EndExport();
+  /// `keep` false throws the file away (a run that did not reach the end); true when a
+  /// complete file took its name.
+  bool EndExport(bool keep = true);
   bool Exporting() const { return exportThread_.joinable(); }
   /// Output frames the running export has written so far.
   int64_t ExportedFrames() const { return exportedFrames_.load(std::memory_order_acquire); }

@@ -117,7 +117,8 @@ int64_t ZeloEngine::BWaveDauer(const MappedFile* container, int64_t offset, int3
 }
 
 int32_t ZeloEngine::AExport(const std::string& datei, int64_t bytes) {
-  if (datei.empty()) return mix_->EndExport() ? -1 : 0;
+  // An empty name ends the export: with bytes 0 the file is finished, below 0 thrown away.
+  if (datei.empty()) return mix_->EndExport(bytes >= 0) ? -1 : 0;
   return mix_->BeginExport(datei, bytes) ? -1 : 0;
 }
 

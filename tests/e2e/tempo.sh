@@ -17,6 +17,7 @@ start_xvfb
 zelo=$!
 
 install_by_setup
+new_mix  # the song below is the only one on the tracks
 
 # The loop group; its first block in the list's first row, and its length in bars (50 pixels
 # a bar in the 1280 layout).
