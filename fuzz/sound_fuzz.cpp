@@ -1,4 +1,4 @@
-// The own-file sound reader over any bytes.
+// The own-file sound reader and the import's sound check over any bytes.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -8,5 +8,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<int16_t> pcm;
   zelo::platform::audio::DecodeSound(data, size, pcm);
+  zelo::platform::audio::IsSoundData(data, size);
   return 0;
 }

@@ -51,6 +51,7 @@ int64_t ConvertedFrames(int64_t frames, int rate) {
 }
 
 int16_t ToSample(float x) {
+  if (!std::isfinite(x)) return 0;
   return static_cast<int16_t>(std::clamp<long>(std::lrint(x * 32768.0f), -32768, 32767));
 }
 
@@ -61,10 +62,13 @@ std::vector<float> ReadStereo(SNDFILE* file, int channels) {
   while (static_cast<int64_t>(stereo.size() / 2) < kMaxFrames) {
     sf_count_t got = sf_readf_float(file, block.data(), 4096);
     if (got <= 0) break;
+    // A float file may hold NaN or infinities (a broken writer): they play as silence, and
+    // never reach the interpolation, where they would spread to their neighbours.
+    auto finite = [](float x) { return std::isfinite(x) ? x : 0.0f; };
     for (sf_count_t i = 0; i < got; ++i) {
       const float* f = block.data() + i * channels;
-      stereo.push_back(f[0]);
-      stereo.push_back(channels > 1 ? f[1] : f[0]);
+      stereo.push_back(finite(f[0]));
+      stereo.push_back(finite(channels > 1 ? f[1] : f[0]));
     }
   }
   return stereo;
@@ -87,6 +91,17 @@ void Resample(const std::vector<float>& in, int rate, std::vector<int16_t>& pcm)
   }
 }
 
+bool AudioShapeOk(const SF_INFO& info) {
+  return info.channels >= 1 && info.channels <= 64 && info.samplerate >= 1000 && info.samplerate <= 768000;
+}
+
+/// True when an opened file delivers at least one frame: a header alone is no sound.
+bool HasAFrame(SNDFILE* file, const SF_INFO& info) {
+  if (!AudioShapeOk(info) || info.frames < 1) return false;
+  std::vector<float> frame(static_cast<size_t>(info.channels));
+  return sf_readf_float(file, frame.data(), 1) == 1;
+}
+
 int64_t FileStamp(const std::filesystem::path& p, int64_t& size) {
   std::error_code ec;
   size = static_cast<int64_t>(std::filesystem::file_size(p, ec));
@@ -103,7 +118,7 @@ void DecodeSound(const uint8_t* data, size_t size, std::vector<int16_t>& pcm) {
   SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
   SF_INFO info{};
   SNDFILE* file = size > 0 ? sf_open_virtual(&io, SFM_READ, &info, &mem) : nullptr;
-  if (file && info.channels > 0 && info.channels <= 64 && info.samplerate >= 1000 && info.samplerate <= 768000) {
+  if (file && AudioShapeOk(info)) {
     std::vector<float> stereo = ReadStereo(file, info.channels);
     sf_close(file);
     if (info.samplerate == kSampleRate) {
@@ -118,6 +133,30 @@ void DecodeSound(const uint8_t* data, size_t size, std::vector<int16_t>& pcm) {
   const size_t frames = std::min<size_t>(size / kBytesPerFrame, static_cast<size_t>(kMaxFrames));
   pcm.resize(frames * 2);
   for (size_t i = 0; i < frames * 2; ++i) pcm[i] = static_cast<int16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+}
+
+bool IsSoundData(const uint8_t* data, size_t size) {
+  if (!data || size == 0) return false;
+  MemoryFile mem{data, static_cast<sf_count_t>(size), 0};
+  SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
+  SF_INFO info{};
+  SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &mem);
+  if (!file) return false;
+  const bool ok = HasAFrame(file, info);
+  sf_close(file);
+  return ok;
+}
+
+bool IsSoundFile(const std::string& name) {
+  const std::string path = ResolveCase(name);
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) return false;
+  const bool ok = HasAFrame(file, info);
+  sf_close(file);
+  return ok;
 }
 
 std::string ResolveCase(const std::string& path) {

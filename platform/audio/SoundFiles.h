@@ -17,6 +17,13 @@ namespace zelo::platform::audio {
 /// libsndfile reads is converted (mono doubled, extra channels dropped, other rates resampled);
 /// anything else is raw 16-bit stereo PCM. Never reads past `size`.
 void DecodeSound(const uint8_t* data, size_t size, std::vector<int16_t>& pcm);
+/// True when libsndfile reads the bytes as audio with 1..64 channels, 1000..768000 Hz and at
+/// least one frame. The import refuses anything else (a picture, a text) instead of taking it
+/// as raw PCM noise, which DecodeSound keeps doing for the engine's own files. Never reads
+/// past `size`.
+bool IsSoundData(const uint8_t* data, size_t size);
+/// IsSoundData for a file; false when it is missing.
+bool IsSoundFile(const std::string& path);
 /// Length of a sound file's audio data in engine bytes after conversion; 0 when it is missing.
 int64_t SoundFileBytes(const std::string& path);
 /// The path itself when it exists, else a file of the same folder whose name matches without

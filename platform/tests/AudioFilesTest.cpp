@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -124,10 +125,55 @@ TEST(AudioDecodeTest, AnyBytesDecodeWithoutReadingPastThem) {
     std::vector<int16_t> pcm;
     audio::DecodeSound(bytes.data(), bytes.size(), pcm);
     EXPECT_EQ(pcm.size() % 2, 0u);
+    audio::IsSoundData(bytes.data(), bytes.size());
   }
   std::vector<int16_t> pcm;
   audio::DecodeSound(reinterpret_cast<const uint8_t*>(valid.data()), valid.size(), pcm);
   EXPECT_EQ(pcm.size(), 128u);
+}
+
+TEST(AudioDecodeTest, NanAndInfiniteSamplesPlayAsSilence) {
+  // At the engine's rate the samples are converted one by one; at another rate they pass the
+  // interpolation, where one NaN would spoil its neighbours too.
+  for (int rate : {44100, 48000}) {
+    for (float level : {NAN, INFINITY, -INFINITY}) {
+      SCOPED_TRACE(testing::Message() << rate << " Hz, " << level);
+      const std::string path = test::FreshHome() + "nan.wav";
+      WriteWave(path, rate, 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 4800, level);
+      const std::string bytes = test::ReadFile(path);
+      std::vector<int16_t> pcm;
+      audio::DecodeSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pcm);
+      EXPECT_EQ(pcm.size(), rate == 44100 ? 9600u : 8820u);
+      EXPECT_TRUE(std::all_of(pcm.begin(), pcm.end(), [](int16_t x) { return x == 0; }));
+    }
+  }
+}
+
+TEST(AudioDecodeTest, OnlyRealSoundIsSoundData) {
+  const std::string folder = test::FreshHome();
+  WriteWave(folder + "ok.wav", 44100, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 100);
+  WriteWave(folder + "mono8k.flac", 8000, 1, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 100);
+  WriteWave(folder + "one.aiff", 96000, 2, SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 1);
+  WriteWave(folder + "empty.wav", 44100, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);
+  WriteWave(folder + "slow.wav", 500, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 100);
+  test::WriteFile(folder + "bild.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00", 14) + std::string(4000, 'x'));
+  test::WriteFile(folder + "liesmich.txt", "Zelo loops\r\n");
+  test::WriteFile(folder + "raw.zub", std::string(4000, '\x10'));
+  const std::string headerOnly = test::ReadFile(folder + "ok.wav").substr(0, 44);
+  test::WriteFile(folder + "header.wav", headerOnly);
+  const std::pair<const char*, bool> cases[] = {
+      {"ok.wav", true},        {"mono8k.flac", true},   {"one.aiff", true},
+      {"empty.wav", false},    {"slow.wav", false},     {"bild.jpg", false},
+      {"liesmich.txt", false}, {"raw.zub", false},      {"header.wav", false},
+      {"missing.wav", false},
+  };
+  for (const auto& [name, sound] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(audio::IsSoundFile(folder + name), sound);
+    const std::string bytes = name == std::string("missing.wav") ? "" : test::ReadFile(folder + name);
+    EXPECT_EQ(audio::IsSoundData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), sound);
+  }
+  EXPECT_TRUE(audio::IsSoundFile(folder + "OK.WAV")) << "found without case, as the engine finds its files";
 }
 
 }  // namespace
