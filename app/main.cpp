@@ -2,10 +2,13 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/Anwendung.h"
+#include "app/Rendern.h"
 #include "app/Verbund.h"
 #include "config/Ordner.h"
 #include "config/Update.h"
@@ -28,6 +31,12 @@ int main(int argc, char** argv) {
   // A termination signal (the session ending, kill) ends the program at once; SDL would
   // otherwise turn it into a quit request, whose question nobody may be there to answer.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::printf("%s", zelo::app::RenderHilfe().c_str());
+    return 0;
+  }
+  if (argc > 1 && std::string(argv[1]) == "--render")
+    return zelo::app::Rendern(ProgrammOrdner(argv[0]), std::vector<std::string>(argv + 2, argv + argc));
   zelo::app::StartOptionen optionen;
   optionen.Programmordner = ProgrammOrdner(argv[0]);
   for (int i = 1; i < argc; ++i) {

@@ -48,7 +48,8 @@ class Dateidialoge {
 
   /// The expected size the export dialog shows, in megabytes.
   virtual void SetWaveExportSize(int32_t megabytes) = 0;
-  /// Called with a file's path when the user wants to hear it before choosing it.
+  /// Called with a file's path when the user wants to hear it before choosing it (the import
+  /// dialog: as soon as one file is chosen), and with an empty path when that should end.
   virtual void SetVorhoerer(std::function<void(const std::string& pfad)> vorhoeren) = 0;
 };
 

@@ -291,11 +291,24 @@ void LetzteOrdner::Merken(const std::string& ordner) {
   }
 }
 
+namespace {
+
+/// A file the engine plays as a sound (a mix or a container would play as noise).
+bool Klangdatei(const std::string& name) {
+  const size_t punkt = name.find_last_of('.');
+  if (punkt == std::string::npos) return false;
+  const std::string ende = platform::AnsiLower(name.substr(punkt));
+  return ende == ".wav" || ende == ".mp3" || ende == ".flac" || ende == ".ogg" || ende == ".aif" || ende == ".aiff";
+}
+
+}  // namespace
+
 // --- The open dialog ---------------------------------------------------------------------------
 
 struct ImGuiDateidialoge::Sitzung {
   Art art = Art::Laden;
   bool mehrfach = false;
+  std::string gehoert;  // the file the import dialog plays, empty for none
   std::string ordner;
   std::vector<Ordnereintrag> alle;  // the folder as read
   std::vector<int> sicht;           // what the list shows: -1 the parent entry, else an index into `alle`
@@ -769,6 +782,12 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
         ImGui::SetCursorPosX(labelBreite);
         const std::vector<std::string> dateien = s.MarkierteDateien();
         const bool eine = dateien.size() == 1 && vorhoerer_;
+        // A sound chosen alone plays at once; choosing another (or several) ends it.
+        const std::string jetzt = eine && Klangdatei(dateien.front()) ? s.ordner + dateien.front() : std::string();
+        if (jetzt != s.gehoert && vorhoerer_) {
+          s.gehoert = jetzt;
+          vorhoerer_(jetzt);
+        }
         if (!eine) ImGui::BeginDisabled();
         if (ImGui::Button(tHoeren.c_str(), ImVec2(140, 0)) && eine && tasten) vorhoerer_(s.ordner + dateien.front());
         s.Merken("<hoeren>");
@@ -845,6 +864,8 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
     return !s.fertig;
   });
 
+  // What the dialog played ends with it.
+  if (!s.gehoert.empty() && vorhoerer_) vorhoerer_("");
   ergebnis_ = s.ergebnis;
   if (!ergebnis_.empty()) {
     // The folder of the result: the part before the first double quote, else up to the last "/".

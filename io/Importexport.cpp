@@ -60,16 +60,6 @@ Importauswahl ImportErgebnisLesen(const std::string& ergebnisIn) {
   return a;
 }
 
-bool IstMp3Datei(const std::string& pfad) {
-  // The first frames lie within the first 64 KiB after any tag of a usual size.
-  std::FILE* f = std::fopen(platform::ResolvePath(pfad).c_str(), "rb");
-  if (!f) return false;
-  std::vector<uint8_t> kopf(65536);
-  const size_t n = std::fread(kopf.data(), 1, kopf.size(), f);
-  std::fclose(f);
-  return n >= 100 && IstMp3Daten(kopf.data(), n);
-}
-
 bool DateiLoeschen(const std::string& pfad) {
   const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
   for (;;) {
@@ -197,10 +187,10 @@ int32_t Importexport::ExportTakte() const {
   return static_cast<int32_t>(std::nearbyint(static_cast<double>(ende) / kTicksProTakt));
 }
 
-std::string Importexport::ExportName(const std::string& nameIn) {
+std::string ExportName(const std::string& nameIn, bool mp3Verfuegbar, int32_t& Mp3Bitrate) {
   std::string name = nameIn;
   Mp3Bitrate = 0;
-  if (Mp3Verfuegbar) {
+  if (mp3Verfuegbar) {
     const std::string klein = platform::AnsiLower(name);
     if (klein.find(".ma3") != std::string::npos)
       Mp3Bitrate = 256;
@@ -274,7 +264,7 @@ bool Importexport::ExportStarten(const std::string& gewaehlt) {
     platform::MessageRequest m{teile_.texte[48] + std::to_string(megabytes) + teile_.texte[49] +
                                    std::to_string(std::max<int64_t>(frei, 0)) + teile_.texte[50],
                                teile_.texte[51], platform::Buttons::OK, platform::Icon::Exclamation, 1};
-    if (Meldungen) teile_.dialoge.MessageBox(m);
+    teile_.dialoge.MessageBox(m);
     return false;
   }
 
@@ -345,7 +335,6 @@ void Importexport::ExportBeendet(bool komplett) {
 }
 
 void Importexport::Melden(int text, int titel, platform::Icon icon) {
-  if (!Meldungen) return;
   platform::MessageRequest m{teile_.texte[text], teile_.texte[titel], platform::Buttons::OK, icon, 1};
   teile_.dialoge.MessageBox(m);
 }

@@ -54,8 +54,9 @@ Importauswahl ImportErgebnisLesen(const std::string& ergebnis);
 /// The export's target formats beside the WAV the engine writes.
 enum class Zielformat { Wav, Mp3, Flac, Ogg };
 
-/// True when the file is at least 100 bytes long and holds MP3 frames (after a tag).
-bool IstMp3Datei(const std::string& pfad);
+/// The export name rule: the bit rate from .ma3/.mb3/.mc3/.md3 (256, 128, 64, 32; 0 for any
+/// other name or without MP3 coding) and the name without its ending.
+std::string ExportName(const std::string& name, bool mp3Verfuegbar, int32_t& mp3Bitrate);
 
 /// Deletes a file, trying again for at most 800 ms while it still exists; true when it is gone.
 bool DateiLoeschen(const std::string& pfad);
@@ -113,15 +114,11 @@ class Importexport {
   /// What the last export ended with: true when its file is complete.
   bool LetzterErfolg() const { return letzterErfolg_; }
 
-  /// The export name rule: sets `Mp3Bitrate` from .ma3/.mb3/.mc3/.md3 and returns the name
-  /// without its ending.
-  std::string ExportName(const std::string& name);
+  std::string ExportName(const std::string& name) { return io::ExportName(name, Mp3Verfuegbar, Mp3Bitrate); }
 
   bool Mp3Verfuegbar = false;
   int32_t Mp3Bitrate = 0;
   std::string Importordner, Exportordner;
-  /// When false, the end of an export is not announced by a message (the headless render).
-  bool Meldungen = true;
 
  private:
   bool Kodieren(const std::string& titel, Kodierauftrag& auftrag);

@@ -188,10 +188,13 @@ void SprachdateiLaden(std::string_view datei, const Hilfetext& hilfe, DiskMenue&
         constexpr std::string_view kMitMp3 = "(*.zub, *.wav, *.mp3)|*.zub;*.wav;*.mp3";
         text = Ersetze(text, "(*.zub, *.wav)|*.zub;*.wav", kMitMp3);
         text = Ersetze(text, "(*.zub,*.wav)|*.zub;*.wav", kMitMp3);
-      } else if (mp3 && EqualsNoCase(schluessel, "DLG_SE_FILEFILTER")) {
-        text = Ersetze(text, "(*.wav)|*.wav",
-                       "(*.wav)|*.wav|MP3 HighQuality 256kbit/s|*.ma3|MP3 Normal-Quality 128kbit/s|*.mb3|"
-                       "MP3 Half-Quality 64kbit/s|*.mc3|MP3 Low-Quality 32kbit/s|*.md3");
+      } else if (EqualsNoCase(schluessel, "DLG_SE_FILEFILTER")) {
+        if (mp3)
+          text = Ersetze(text, "(*.wav)|*.wav",
+                         "(*.wav)|*.wav|MP3 HighQuality 256kbit/s|*.ma3|MP3 Normal-Quality 128kbit/s|*.mb3|"
+                         "MP3 Half-Quality 64kbit/s|*.mc3|MP3 Low-Quality 32kbit/s|*.md3");
+        // The lossless and the free lossy format come from the WAV as an MP3 does.
+        if (text.find("*.flac") == std::string::npos) text += "|FLAC (*.flac)|*.flac|Ogg Vorbis (*.ogg)|*.ogg";
       }
       if (dialog) dialog(schluessel, text);
     }

@@ -149,7 +149,7 @@ TEST(Leser, LanguageFileForLadenPassesHelpDiskMenuAndDialogKeys) {
   const std::string li = "Sounds (*.zub, *.wav, *.mp3)|*.zub;*.wav;*.mp3|Old (*.zub, *.wav, *.mp3)|*.zub;*.wav;*.mp3";
   const std::string se =
       "Wave (*.wav)|*.wav|MP3 HighQuality 256kbit/s|*.ma3|MP3 Normal-Quality 128kbit/s|*.mb3|"
-      "MP3 Half-Quality 64kbit/s|*.mc3|MP3 Low-Quality 32kbit/s|*.md3";
+      "MP3 Half-Quality 64kbit/s|*.mc3|MP3 Low-Quality 32kbit/s|*.md3|FLAC (*.flac)|*.flac|Ogg Vorbis (*.ogg)|*.ogg";
   struct Fall {
     bool mp3;
     std::map<std::string, std::string> schluessel;
@@ -157,7 +157,7 @@ TEST(Leser, LanguageFileForLadenPassesHelpDiskMenuAndDialogKeys) {
       {true, {{"DLG_LI_FILEFILTER", li}, {"DLG_SE_FILEFILTER", se}, {"DLG_OTHER", "(*.wav)|*.wav"}}},
       {false,
        {{"DLG_LI_FILEFILTER", "Sounds (*.zub, *.wav)|*.zub;*.wav|Old (*.zub,*.wav)|*.zub;*.wav"},
-        {"DLG_SE_FILEFILTER", "Wave (*.WAV)|*.wav"},
+        {"DLG_SE_FILEFILTER", "Wave (*.WAV)|*.wav|FLAC (*.flac)|*.flac|Ogg Vorbis (*.ogg)|*.ogg"},
         {"DLG_OTHER", "(*.wav)|*.wav"}}},
   };
   for (const auto& f : faelle) {
