@@ -342,7 +342,7 @@ TEST_F(KodierungTest, BadBytesAreNoMp3AndDecodeToNothing) {
   for (char& c : garbage) c = static_cast<char>(zufall() % 0xE0);  // never a sync byte
   std::string zwischen = mp3;
   zwischen.insert(grenzen[10], garbage);
-  const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xDB\x00\x43\x00", 27);
+  const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xDB\x00\x43\x00", 25);
   std::string id3ZuLang = std::string("ID3\x03\x00\x00\x00\x10\x00\x00", 10) + mp3;  // 256 KiB claimed
 
   struct Fall {
