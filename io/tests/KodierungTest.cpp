@@ -391,6 +391,39 @@ TEST_F(KodierungTest, BadBytesAreNoMp3AndDecodeToNothing) {
   }
 }
 
+TEST_F(KodierungTest, TheFileCheckStepsOverLargeTagsWithoutReadingThem) {
+  const std::string mp3 = KurzesMp3(0.5);
+  // A 300 KiB tag, as a cover picture makes it: its size is syncsafe, 7 bits a byte.
+  const size_t tagGroesse = 300 * 1024;
+  std::string tag = std::string("ID3\x03\x00\x00", 6);
+  for (int k = 3; k >= 0; --k) tag += static_cast<char>((tagGroesse >> (7 * k)) & 0x7F);
+  tag += std::string(tagGroesse, '\0');
+  std::string zweiTags = tag + tag.substr(0, 10) + std::string(tagGroesse, '\0') + mp3;
+  struct Fall {
+    const char* name;
+    std::string bytes;
+    bool istMp3;
+  };
+  const std::vector<Fall> faelle = {
+      {"lied.mp3", mp3, true},
+      {"bild.wav", tag + mp3, true},
+      {"zwei.tags", zweiTags, true},
+      {"kurz.dat", tag + mp3.substr(0, 300), false},
+      {"zu.lang", tag.substr(0, 2000), false},
+      {"text.wav", std::string(9000, 't'), false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    test::WriteFile(ordner_ + f.name, f.bytes);
+    EXPECT_EQ(IstMp3Datei(ordner_ + f.name), f.istMp3);
+    EXPECT_EQ(IstMp3Daten(reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size()), f.istMp3);
+  }
+  // The first 64 KiB alone end inside the tag: not enough to tell.
+  const std::string bild = tag + mp3;
+  EXPECT_FALSE(IstMp3Daten(reinterpret_cast<const uint8_t*>(bild.data()), 65536));
+  EXPECT_FALSE(IstMp3Datei(ordner_ + "fehlt.mp3"));
+}
+
 TEST_F(KodierungTest, MissingOrUnreadableSourcesFailAtOnce) {
   test::WriteFile(ordner_ + "text.wav", "no sound in here at all");
   for (const std::string& quelle : {ordner_ + "fehlt.wav", ordner_ + "text.wav", ordner_}) {
