@@ -129,6 +129,10 @@ class Mp3Strom : public Kodierauftrag {
 /// lie anywhere within the first 4 KiB after the tags (garbage before the first frame). Never
 /// reads past `groesse`.
 bool IstMp3Daten(const uint8_t* daten, size_t groesse);
+/// IstMp3Daten for a file, reading only what the check needs however large its ID3v2 tags are
+/// (cover pictures make them hundreds of kilobytes): the tag headers, then 8 KiB after them.
+/// False when the file is missing.
+bool IstMp3Datei(const std::string& pfad);
 /// Decodes MP3 bytes from memory into 44.1 kHz 16-bit stereo, as Mp3Dekodieren does (for tests
 /// and the fuzz target); false when no audio came out. At most three hours are kept.
 bool Mp3AusSpeicher(const uint8_t* daten, size_t groesse, std::vector<int16_t>& pcm);

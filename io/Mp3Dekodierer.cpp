@@ -44,16 +44,21 @@ size_t Rahmenlaenge(const uint8_t* p, int& version, int& rateIndex) {
   return static_cast<size_t>(proRahmen * kbit * 1000 / rate + ((p[2] >> 1) & 1));
 }
 
+/// The whole length of the ID3v2 tag whose header starts at h (header, body and footer, by
+/// the syncsafe size and the footer flag); 0 when there is no tag header there.
+size_t Id3Laenge(const uint8_t* h, size_t verfuegbar) {
+  if (verfuegbar < 10 || h[0] != 'I' || h[1] != 'D' || h[2] != '3') return 0;
+  if (h[3] == 0xFF || h[4] == 0xFF || ((h[6] | h[7] | h[8] | h[9]) & 0x80)) return 0;
+  const size_t laenge = (static_cast<size_t>(h[6]) << 21) | (static_cast<size_t>(h[7]) << 14) |
+                        (static_cast<size_t>(h[8]) << 7) | h[9];
+  return 10 + laenge + ((h[5] & 0x10) ? 10 : 0);
+}
+
 /// The offset after the ID3v2 tags at the start; `groesse` + 1 when a tag claims more bytes
 /// than there are.
 size_t NachDenTags(const uint8_t* daten, size_t groesse) {
   size_t pos = 0;
-  while (groesse - pos >= 10 && daten[pos] == 'I' && daten[pos + 1] == 'D' && daten[pos + 2] == '3') {
-    const uint8_t* h = daten + pos;
-    if (h[3] == 0xFF || h[4] == 0xFF || ((h[6] | h[7] | h[8] | h[9]) & 0x80)) return pos;  // no tag header
-    const size_t laenge = (static_cast<size_t>(h[6]) << 21) | (static_cast<size_t>(h[7]) << 14) |
-                          (static_cast<size_t>(h[8]) << 7) | h[9];
-    const size_t ganz = 10 + laenge + ((h[5] & 0x10) ? 10 : 0);
+  while (const size_t ganz = Id3Laenge(daten + pos, groesse - pos)) {
     if (ganz > groesse - pos) return groesse + 1;
     pos += ganz;
   }
@@ -232,6 +237,18 @@ class Quelldatei {
     fd_ = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
     return fd_ >= 0;
   }
+  /// Bytes read from `position` on; 0 at the end, -1 on an error.
+  ssize_t LesenAb(uint8_t* puffer, size_t groesse, int64_t position) {
+    size_t fertig = 0;
+    while (fertig < groesse) {
+      ssize_t n = ::pread(fd_, puffer + fertig, groesse - fertig, static_cast<off_t>(position) + static_cast<off_t>(fertig));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return -1;
+      if (n == 0) break;
+      fertig += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(fertig);
+  }
   /// Bytes read into `puffer`; 0 at the end, -1 on an error.
   ssize_t Lesen(uint8_t* puffer, size_t groesse) {
     for (;;) {
@@ -263,6 +280,28 @@ bool IstMp3Daten(const uint8_t* daten, size_t groesse) {
     if (Rahmenlaenge(daten + naechster, version2, rate2) > 0 && version2 == version && rate2 == rate) return true;
   }
   return false;
+}
+
+bool IstMp3Datei(const std::string& pfad) {
+  Quelldatei datei;
+  if (!datei.Oeffnen(platform::ResolvePath(pfad))) return false;
+  // A window of 8 KiB holds the first 4 KiB searched and, for a header there, the header one
+  // frame later (a layer III frame is at most 1441 bytes), so ending the data at the window
+  // never makes a frame look like the file's last.
+  constexpr size_t kFenster = 8192;
+  std::vector<uint8_t> puffer(kFenster);
+  int64_t pos = 0;
+  for (;;) {
+    const ssize_t n = datei.LesenAb(puffer.data(), kFenster, pos);
+    if (n <= 0) return false;  // also a tag that claims more than the file holds
+    const auto gelesen = static_cast<size_t>(n);
+    // A tag is stepped over by its size, without reading its bytes.
+    if (const size_t tag = Id3Laenge(puffer.data(), gelesen)) {
+      pos += static_cast<int64_t>(tag);
+      continue;
+    }
+    return IstMp3Daten(puffer.data(), gelesen);
+  }
 }
 
 bool Mp3AusSpeicher(const uint8_t* daten, size_t groesse, std::vector<int16_t>& pcm) {

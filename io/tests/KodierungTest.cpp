@@ -342,7 +342,7 @@ TEST_F(KodierungTest, BadBytesAreNoMp3AndDecodeToNothing) {
   for (char& c : garbage) c = static_cast<char>(zufall() % 0xE0);  // never a sync byte
   std::string zwischen = mp3;
   zwischen.insert(grenzen[10], garbage);
-  const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xDB\x00\x43\x00", 27);
+  const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xDB\x00\x43\x00", 25);
   std::string id3ZuLang = std::string("ID3\x03\x00\x00\x00\x10\x00\x00", 10) + mp3;  // 256 KiB claimed
 
   struct Fall {
@@ -389,6 +389,39 @@ TEST_F(KodierungTest, BadBytesAreNoMp3AndDecodeToNothing) {
     }
     fs::remove(ordner_ + "aus.wav");
   }
+}
+
+TEST_F(KodierungTest, TheFileCheckStepsOverLargeTagsWithoutReadingThem) {
+  const std::string mp3 = KurzesMp3(0.5);
+  // A 300 KiB tag, as a cover picture makes it: its size is syncsafe, 7 bits a byte.
+  const size_t tagGroesse = 300 * 1024;
+  std::string tag = std::string("ID3\x03\x00\x00", 6);
+  for (int k = 3; k >= 0; --k) tag += static_cast<char>((tagGroesse >> (7 * k)) & 0x7F);
+  tag += std::string(tagGroesse, '\0');
+  std::string zweiTags = tag + tag.substr(0, 10) + std::string(tagGroesse, '\0') + mp3;
+  struct Fall {
+    const char* name;
+    std::string bytes;
+    bool istMp3;
+  };
+  const std::vector<Fall> faelle = {
+      {"lied.mp3", mp3, true},
+      {"bild.wav", tag + mp3, true},
+      {"zwei.tags", zweiTags, true},
+      {"kurz.dat", tag + mp3.substr(0, 300), false},
+      {"zu.lang", tag.substr(0, 2000), false},
+      {"text.wav", std::string(9000, 't'), false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    test::WriteFile(ordner_ + f.name, f.bytes);
+    EXPECT_EQ(IstMp3Datei(ordner_ + f.name), f.istMp3);
+    EXPECT_EQ(IstMp3Daten(reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size()), f.istMp3);
+  }
+  // The first 64 KiB alone end inside the tag: not enough to tell.
+  const std::string bild = tag + mp3;
+  EXPECT_FALSE(IstMp3Daten(reinterpret_cast<const uint8_t*>(bild.data()), 65536));
+  EXPECT_FALSE(IstMp3Datei(ordner_ + "fehlt.mp3"));
 }
 
 TEST_F(KodierungTest, MissingOrUnreadableSourcesFailAtOnce) {
