@@ -285,9 +285,9 @@ void Verbund::Verbinden(Anwendung& anwendung) {
       mixer::Mischpultumgebung{a.Engine(), a.Objekte(), *fx_, *regler_, a.Texte(), a.Uhr(), *mischpultziele_});
   mischpult_->DrumklaengeKennen(katalog_);
   transportseite_ = std::make_unique<Transportseite>(*this);
-  DiskAnlegen();
   wg_ = std::make_unique<playback::Wiedergabe>(a.Engine(), spuren_, katalog_, a.Uhr(), *transportseite_,
                                              mischpult_->Kanaele());
+  DiskAnlegen();
   transportsteuerung_ = std::make_unique<playback::Transportsteuerung>(playback::Transportteile{
       *wg_, spuren_, a.Objekte(), [this] { return seiten_.get(); }, [this] { return ansicht_.get(); },
       [this] { return gruppen_.get(); }, [this] { return sampi_.get(); }});
@@ -364,6 +364,9 @@ void Verbund::StartwerteSetzen() {
 void Verbund::LayoutMasseGesetzt() {
   if (!app_) return;
   Anwendung& a = *app_;
+  // The MP3 check of the start-up has run by now.
+  if (registrierung_) registrierung_->mp3Verfuegbar = a.Mp3Verfuegbar();
+  if (importexport_) importexport_->Mp3Verfuegbar = a.Mp3Verfuegbar();
   const int ppt = a.Masse().PixelProTakt;
   spuren_.PixelProTaktSetzen(ppt);
   wg_->PixelProTaktSetzen(ppt);
@@ -465,7 +468,6 @@ void Verbund::DiskAnlegen() {
         a.Engine().ASetPitch(k.PitchWert);
       },
       [&a] { a.Sanduhr(); }, [&a] { a.NormalZeiger(); }});
-  registrierung_->mp3Verfuegbar = a.Mp3Verfuegbar();
   registrierung_->istMp3 = [](const std::string& pfad) { return io::IstMp3Datei(pfad); };
   registrierung_->istKlang = [](const std::string& pfad) { return platform::audio::IsSoundFile(pfad); };
   registrierung_->importDialog = [this]() -> std::string {
@@ -479,7 +481,6 @@ void Verbund::DiskAnlegen() {
       spuren_, katalog_, *registrierung_, *wg_, a.Engine(), a.Dialoge(), a.Texte(), *importseite_,
       [this]() -> dialogs::Menuefenster* { return &Menue(); },
       [this]() { return io::Mp3Tags{disk_->Daten.Songname, disk_->Daten.Komponist}; }});
-  importexport_->Mp3Verfuegbar = a.Mp3Verfuegbar();
   disk_->ImportExportSetzen([this] { importexport_->Importieren(); }, [this] { importexport_->Exportieren(); });
 }
 
