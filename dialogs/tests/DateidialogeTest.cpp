@@ -375,7 +375,14 @@ TEST_F(DateidialogTest, SeveralSoundsAreChosenWithCtrlAndShift) {
           [] { Halten(SDLK_LSHIFT, KMOD_LSHIFT, true); }, Taste(SDLK_UP), Taste(SDLK_UP), Taste(SDLK_UP),
           [] { Halten(SDLK_LSHIFT, KMOD_LSHIFT, false); }, Taste(SDLK_RETURN)});
   d->DoWaveImportDlg(nullptr, 1);
-  EXPECT_EQ(gehoert, Namen{wurzel + "a.wav"});
+  // A sound chosen alone plays at once and again by the listen button; several chosen end it,
+  // and a mix file is never played.
+  ASSERT_GE(gehoert.size(), 3u);
+  EXPECT_EQ(gehoert[0], wurzel + "a.wav");
+  EXPECT_EQ(gehoert[1], wurzel + "a.wav");
+  EXPECT_EQ(gehoert[2], "");
+  EXPECT_EQ(gehoert.back(), "");
+  for (const std::string& g : gehoert) EXPECT_EQ(g.find("song.zub"), std::string::npos);
   EXPECT_EQ(d->DLG_GetResult(), wurzel + "\"a.wav\"b.wav\"c.wav");
 
   // Import flag 0 looks for one file: Ctrl adds nothing.
