@@ -54,31 +54,42 @@ class Terminaldialoge final : public platform::DialogHost {
   }
 };
 
+/// A whole number from `von` to `bis` as the whole argument.
+bool ZahlLesen(const std::string& text, int von, int bis, int& zahl) {
+  char* ende = nullptr;
+  const long z = std::strtol(text.c_str(), &ende, 10);
+  if (text.empty() || !ende || *ende != '\0' || z < von || z > bis) return false;
+  zahl = static_cast<int>(z);
+  return true;
+}
+
 }  // namespace
 
 std::string RenderHilfe() {
   return "Usage:\n"
          "  zelo                                   start Zelo\n"
-         "  zelo --render MIX OUT [--tempo BPM]    render a mix file into OUT without a window\n"
+         "  zelo --render MIX OUT [--tempo BPM] [--track N]\n"
+         "                                         render a mix file into OUT without a window\n"
          "  zelo --help                            this text\n"
          "\n"
          "OUT ends in .wav, .mp3 (128 kbit/s), .flac or .ogg; BPM is 120 to 160 (default: the mix's own).\n"
+         "--track N renders track N (1 to 16) alone, over the whole song's length: one stem of the mix.\n"
          "The mix's own sounds (embedded or beside it) are used; nothing is installed or changed.\n";
 }
 
 int Rendern(const std::string& programmordner, const std::vector<std::string>& argumente) {
   std::string mix, aus;
   int tempo = 0;
+  int spur = 0;
   for (size_t i = 0; i < argumente.size(); ++i) {
     const std::string& a = argumente[i];
-    if (a == "--tempo" && i + 1 < argumente.size()) {
-      char* ende = nullptr;
-      const long t = std::strtol(argumente[++i].c_str(), &ende, 10);
-      if (!ende || *ende != '\0' || t < 120 || t > 160) {
-        std::fprintf(stderr, "zelo: the tempo must be a whole number from 120 to 160 (got \"%s\")\n", argumente[i].c_str());
+    if ((a == "--tempo" || a == "--track") && i + 1 < argumente.size()) {
+      const bool t = a == "--tempo";
+      if (!ZahlLesen(argumente[++i], t ? 120 : 1, t ? 160 : 16, t ? tempo : spur)) {
+        std::fprintf(stderr, "zelo: the %s must be a whole number from %d to %d (got \"%s\")\n", t ? "tempo" : "track",
+                     t ? 120 : 1, t ? 160 : 16, argumente[i].c_str());
         return 2;
       }
-      tempo = static_cast<int>(t);
     } else if (mix.empty()) {
       mix = a;
     } else if (aus.empty()) {
@@ -166,28 +177,37 @@ int Rendern(const std::string& programmordner, const std::vector<std::string>& a
         k.PitchWert = 315 * (tempo - 120);
         engine.ASetPitch(k.PitchWert);
       }
+      if (spur > 0) {
+        // The other tracks' channels switched off on both sides: the stem keeps the song's
+        // length, so the stems of a mix lie on one another sample for sample.
+        mixer::Kanaltabellen& k = v.Kanaele();
+        for (int t = 0; t < 16; ++t)
+          if (t != spur - 1) k.KanalPan[static_cast<size_t>(t)] = 3;
+      }
       // The export's own name rule: an MP3 is asked for by its 128 kbit/s type.
       const std::string ziel = Endet(aus, ".mp3") ? aus.substr(0, aus.size() - 4) + ".mb3" : aus;
       const auto start = std::chrono::steady_clock::now();
       if (ie->ExportStarten(ziel)) {
         int gemeldet = -1;
         while (ie->Exportiert()) {
-          a.Ereignisse(0);
-          a.Zyklus();
           const double gesamt = ie->ExportTakte() * 302400.0;
           const int prozent = gesamt > 0 ? static_cast<int>(100.0 * v.Wiedergabe()->Engineposition / gesamt) : 0;
           if (prozent / 10 != gemeldet) {
             gemeldet = prozent / 10;
             std::fprintf(stderr, "zelo: rendering %d%%\n", std::min(prozent, 100));
           }
+          a.Ereignisse(0);
+          a.Zyklus();
           SDL_Delay(1);
         }
       }
       const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       if (ie->LetzterErfolg()) {
-        const double laenge = ie->ExportTakte() * 302400.0 / 4 / 44100;
-        std::fprintf(stderr, "zelo: wrote %s (%.1f s of music in %.1f s)\n", ie->LetzteAusgabe().c_str(), laenge,
-                     sekunden);
+        // Bars are 302,400 bytes at 140 beats a minute; the song plays at its own tempo.
+        const int t = v.Kanaele().Tempo > 0 ? v.Kanaele().Tempo : 140;
+        const double laenge = ie->ExportTakte() * 302400.0 / 4 / 44100 * 140.0 / t;
+        std::fprintf(stderr, "zelo: wrote %s (%.1f s of music in %.3f s, %.0f times real time)\n",
+                     ie->LetzteAusgabe().c_str(), laenge, sekunden, sekunden > 0 ? laenge / sekunden : 0.0);
         code = 0;
       } else {
         std::fprintf(stderr, "zelo: the render of %s did not complete; no file was written\n", mix.c_str());

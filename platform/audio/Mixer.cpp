@@ -74,6 +74,14 @@ void Mixer::Apply(const Command& c) noexcept {
       serial_ = static_cast<uint32_t>(c.start);
       horizon_ = std::clamp<int64_t>(c.end, 0, kMaxTimelineFrames);
       running_ = true;
+      // The channels and the master take the values sent before the start at once: nothing
+      // sounds yet, and a glide would let a switched-off track through for its first frames.
+      for (Channel& ch : channels_) {
+        ch.current = ch.target;
+        ch.remaining = 0;
+      }
+      masterCurrent_ = masterTarget_;
+      masterRemaining_ = 0;
       // Every run starts with empty effects, so that the same commands give the same sound
       // (live and in an export).
       drums_.Reset();
@@ -176,7 +184,9 @@ int64_t Mixer::FramesUntil(int64_t frame) const noexcept {
   return FirstFrameAt(time_, step_, frame << kFixedShift);
 }
 
-int64_t Mixer::FramesToHorizon() const noexcept { return running_ ? FramesUntil(horizon_) : 0; }
+int64_t Mixer::FramesToHorizon() const noexcept {
+  return running_ ? std::max<int64_t>(FramesUntil(horizon_ - kRampFrames), 0) : 0;
+}
 
 namespace {
 
@@ -223,9 +233,14 @@ void AddInterior(const SoundView& snd, FixedFrames pos0, FixedFrames step, const
 void Mixer::RenderVoices(FixedFrames t, int frames) noexcept {
   bool touched[2 * kChannelCount] = {};
   const FixedFrames step = step_;
-  {
+  // At the recorded speed on whole frames (a song at its own tempo) every frame has the same
+  // weights: they are written once, not for every block.
+  const bool whole = step == kFixedOne && static_cast<uint32_t>(t) == 0;
+  if (!whole || !weightsWhole_) {
+    weightsWhole_ = whole;
+    const int n = whole ? kMaxBlockFrames : frames;
     FixedFrames tk = t;
-    for (int k = 0; k < frames; ++k, tk += step) {
+    for (int k = 0; k < n; ++k, tk += step) {
       const HermiteWeights w = WeightsAt(static_cast<float>(static_cast<uint32_t>(tk)) * kFractionScale);
       float* to = weights_.data() + 8 * k;
       to[0] = to[1] = w.w0;

@@ -79,7 +79,10 @@ class Mixer {
   /// Renderer thread. Renders `frames` stereo frames into `out` (interleaved floats, overwritten),
   /// limited to -1..1. Does not take commands.
   void Process(float* out, int frames) noexcept;
-  /// Renderer thread. Output frames until the timeline reaches the horizon (0 when stopped or held).
+  /// Renderer thread. Output frames that may be rendered now (0 when stopped or held): up to a
+  /// ramp length short of the horizon, because a sound that ends at the horizon may yet be joined
+  /// there by one that is not handed over yet, and its last ramp length is rendered only once
+  /// the mix knows whether it fades or splices.
   int64_t FramesToHorizon() const noexcept;
   /// Renderer thread. Output frames until the timeline reaches `frame` at the current rate.
   int64_t FramesUntil(int64_t frame) const noexcept;
@@ -139,6 +142,7 @@ class Mixer {
   /// on a whole frame, so all read their sources at the same fraction. Per frame the weights
   /// w0 w0 w1 w1 w2 w2 w3 w3, laid out for the stereo vector path.
   std::vector<float> weights_;
+  bool weightsWhole_ = false;  ///< weights_ holds the weights of whole frames for a whole block
   Channel channels_[kChannelCount];
   bool touched_[2 * kChannelCount] = {};  ///< buffers that received a voice in the current block
   /// The drum voices go to their own buffers and the drum effects in this block; otherwise

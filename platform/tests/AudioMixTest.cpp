@@ -134,25 +134,45 @@ TEST_F(AudioMixTest, PitchSetsThePlaybackRateOfTheMix) {
 }
 
 TEST_F(AudioMixTest, NothingIsMixedBeyondTheHorizonAndTimeFollowsRenderedFrames) {
+  // The mix holds a ramp length short of the horizon: a sound not handed over yet may still
+  // join one that ends there.
+  constexpr int64_t kHalt = 1000 - platform::audio::kRampFrames;
   Container c({Constant(20000, 10000, 10000)});
   ASSERT_TRUE(Play(c, 0, {0, 0, 0, 0, 256}));
   engine_.AStart(0);
   EXPECT_EQ(engine_.AGetTime(0), 0);
   engine_.APos(1000 * 4);
   Pcm out = Render(3000);
-  EXPECT_EQ(L(out, 999), 2500);
-  for (int64_t f = 1000; f < 3000; ++f) ASSERT_EQ(L(out, f), 0) << f;
-  EXPECT_EQ(engine_.Mix().TimeFrames(), 1000);
+  EXPECT_EQ(L(out, kHalt - 1), 2500);
+  for (int64_t f = kHalt; f < 3000; ++f) ASSERT_EQ(L(out, f), 0) << f;
+  EXPECT_EQ(engine_.Mix().TimeFrames(), kHalt);
 
   engine_.APos(44100 * 4 + 1000 * 4);
   out = Render(44100);
   EXPECT_EQ(L(out, 0), 2500);  // the sound goes on where it was held
-  EXPECT_EQ(engine_.AGetTime(0), 1000 + 22);
+  EXPECT_EQ(engine_.AGetTime(0), (kHalt + 44100) * 1000 / 44100);
 
   engine_.ASetPitch(12600);
   engine_.APos(1000000 * 4);
   Render(44100);
-  EXPECT_EQ(engine_.Mix().TimeFrames(), 45100 + 50400);  // 8/7 of the rendered frames
+  EXPECT_EQ(engine_.Mix().TimeFrames(), kHalt + 44100 + 50400);  // 8/7 of the rendered frames
+}
+
+TEST_F(AudioMixTest, ASoundHandedOverAtTheHorizonStillJoinsTheOneEndingThere) {
+  // The scheduler frees the mix up to the start of a sound it has not handed over yet; when
+  // the sound comes, the two join as if both had been there from the start.
+  Container c({Constant(2000, 10000, 10000)});
+  Play(c, 0, {4, 0, 1000, 0, 256});
+  StartMix();
+  engine_.APos(1000 * 4);
+  Pcm out = Render(1000);
+  const int64_t gehalten = engine_.Mix().TimeFrames();
+  out.resize(static_cast<size_t>(gehalten) * 2);
+  Play(c, 0, {4, 1000, 1000, 0, 256});
+  engine_.APos(1000000 * 4);
+  Pcm rest = Render(static_cast<int>(2000 - gehalten));
+  out.insert(out.end(), rest.begin(), rest.end());
+  for (int64_t f = 64; f < 2000 - 64; ++f) ASSERT_EQ(L(out, f), 2500) << f;
 }
 
 TEST_F(AudioMixTest, TimeOfAnEarlierRunDoesNotShowAfterANewStart) {
@@ -190,6 +210,17 @@ TEST_F(AudioMixTest, StartsEndsCutsAndChangesDoNotClick) {
   EXPECT_GT(peak, 5000);
   EXPECT_LE(MaxStep(out), peak / 40);
   EXPECT_EQ(L(after, 999), 0);  // the stop's fade has ended
+}
+
+TEST_F(AudioMixTest, AChannelSwitchedOffBeforeTheStartIsSilentFromItsFirstFrame) {
+  Container c({Constant(1000, 10000, 10000)});
+  Play(c, 0, {4, 0, 1000, 0, 256});
+  Play(c, 0, {5, 0, 1000, 0, 256});
+  engine_.AMitte(4, 3);
+  engine_.RWaveParam(65, 0);
+  StartMix();
+  Pcm out = Render(500);
+  for (int64_t f = 0; f < 500; ++f) ASSERT_EQ(L(out, f), 0) << f;
 }
 
 TEST_F(AudioMixTest, ALoopPlacedBarAfterBarJoinsWithoutADip) {

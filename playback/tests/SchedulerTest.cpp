@@ -185,6 +185,27 @@ TEST_F(SchedulerTest, EntriesAreHandedOverThreeBarsAheadAndTheHorizonNeverFalls)
   EXPECT_LE(std::get<0>(horizonte.back()), 34 * kTakt);
 }
 
+TEST_F(SchedulerTest, TheEngineIsNeverFreedUpToASoundNotYetHandedOver) {
+  // A sound that reaches the engine after its start is late and ramps in: in an export, where the
+  // engine runs up to the freed position at once, that would change the song. Walked a
+  // millisecond at a time, the engine position takes every alignment to the bar lines.
+  for (int takt = 0; takt < 40; ++takt) spuren.SampleSetzen(0, takt * 128, 2);
+  for (int32_t vorlauf : {kVorlauf, 16 * 128}) {
+    engine.Vergessen();
+    zeitMs = 0;
+    wg.Vorlauf = vorlauf;
+    wg.AktTakt = 0;
+    wg.PlayInit("Normal");
+    for (int32_t t = 0; t <= MsFuer(20 * kTakt); ++t) {
+      zeitMs = t;
+      wg.PlayUpdate(0);
+      const int64_t naechster = static_cast<int64_t>(Plays().size()) * kTakt;
+      ASSERT_LE(std::get<0>(engine.Aufrufe<&Engine::APos>().back()), naechster) << "at " << t << " ms, look-ahead " << vorlauf;
+    }
+    wg.MixStop("Normal");
+  }
+}
+
 TEST_F(SchedulerTest, TheTransientRowNeverSoundsButIsScheduled) {
   spuren.SampleSetzen(16, 0, 7300);
   spuren.SampleSetzen(16, 256, 7300);
