@@ -81,7 +81,14 @@ Importexport::Importexport(Importteile teile) : teile_(std::move(teile)) {
   };
 }
 
-Importexport::~Importexport() { teile_.registrierung.mp3Dekodieren = nullptr; }
+Importexport::~Importexport() {
+  teile_.registrierung.mp3Dekodieren = nullptr;
+  // The engine's export thread must not hand frames to a coder that is gone.
+  if (strom_) {
+    teile_.engine.AExport("", -1);
+    teile_.engine.AExportAbnehmer(nullptr);
+  }
+}
 
 // --- Import ---------------------------------------------------------------------------------------
 
@@ -272,8 +279,20 @@ bool Importexport::ExportStarten(const std::string& gewaehlt) {
   wg.ExportLaeuft = true;
   wg.EndeErreicht = false;
   u.Sanduhr();
+  // An MP3 is coded on the second core while the engine renders the WAV, so the export takes
+  // about as long as the coding alone; the WAV is still written and removed at the end. A
+  // coder that cannot start leaves the coding to the end, from the WAV.
+  if (format_ == Zielformat::Mp3) {
+    strom_ = Mp3Strom::Oeffnen(formatZiel_, Mp3Bitrate, teile_.tags ? teile_.tags() : Mp3Tags{}, exportBytes_ / 4);
+    if (strom_ && strom_->Beendet()) strom_.reset();
+    abnehmer_.strom = strom_.get();
+    teile_.engine.AExportAbnehmer(strom_ ? &abnehmer_ : nullptr);
+  }
   if (teile_.engine.AExport(pfad, exportBytes_) == 0) {
     // The folder took no file (read-only, gone): nothing runs.
+    teile_.engine.AExportAbnehmer(nullptr);
+    if (strom_) strom_->Abbrechen();
+    strom_.reset();
     wg.ExportLaeuft = false;
     u.NormalZeiger();
     Melden(37, 38, platform::Icon::Exclamation);
@@ -311,9 +330,14 @@ void Importexport::ExportBeendet(bool komplett) {
   // finished; anything less is removed, never left as if it were the song.
   bool ok = komplett && platform::FileExists(wav);
   std::string ausgabe = wav;
+  // The engine's export has ended (its thread is joined): the coder gets no more frames.
+  teile_.engine.AExportAbnehmer(nullptr);
+  std::unique_ptr<Kodierauftrag> auftrag = std::move(strom_);
+  if (auftrag && !ok) auftrag->Abbrechen();
   if (ok && format_ != Zielformat::Wav) {
-    std::unique_ptr<Kodierauftrag> auftrag;
-    if (format_ == Zielformat::Mp3)
+    if (auftrag)
+      static_cast<Mp3Strom&>(*auftrag).Fertigstellen();
+    else if (format_ == Zielformat::Mp3)
       auftrag = io::Mp3Kodieren(wav, formatZiel_, Mp3Bitrate, teile_.tags ? teile_.tags() : Mp3Tags{});
     else
       auftrag = io::TonUmwandeln(wav, formatZiel_);

@@ -124,7 +124,16 @@ class Importexport {
   bool Kodieren(const std::string& titel, Kodierauftrag& auftrag);
   void Melden(int text, int titel, platform::Icon icon);
 
+  /// Hands the export's frames to the MP3 coder as they are rendered.
+  struct Mp3Abnehmer final : platform::ExportAbnehmer {
+    Mp3Strom* strom = nullptr;
+    void Frames(const int16_t* stereo, int frames) override { strom->Schreiben(stereo, frames); }
+  };
+
   Importteile teile_;
+  /// An MP3 export codes the song on its own thread while the engine renders it.
+  std::unique_ptr<Mp3Strom> strom_;
+  Mp3Abnehmer abnehmer_;
   std::string exportPfad_;
   std::string letzteAusgabe_;
   Zielformat format_ = Zielformat::Wav;

@@ -34,6 +34,15 @@ inline constexpr int32_t kEngineDirectX = 25662599;
 /// AGetFree's unit: megabytes.
 inline constexpr int64_t kFreeUnitBytes = 1024 * 1024;
 
+/// Takes the frames of a running export as they are written to its WAV file (16-bit stereo
+/// 44.1 kHz), on the export's own thread, never on the sound card's: a coder that codes the
+/// song while it is rendered.
+class ExportAbnehmer {
+ public:
+  virtual ~ExportAbnehmer() = default;
+  virtual void Frames(const int16_t* stereo, int frames) = 0;
+};
+
 class Engine {
  public:
   virtual ~Engine() = default;
@@ -115,6 +124,9 @@ class Engine {
   /// AExport(file, bytes) renders the mix into a WAV file; AExport("", 0) ends the export and
   /// keeps the file, AExport("", -1) ends it and throws the file away. -1 (true) on success.
   virtual int32_t AExport(const std::string& datei, int64_t bytes) = 0;
+  /// The next AExport also hands every frame it writes to `abnehmer` (nullptr: to none). Set
+  /// before that AExport; the receiver must outlive the export's end.
+  virtual void AExportAbnehmer(ExportAbnehmer* abnehmer) = 0;
   /// Free space of the file system holding `folder`, in kFreeUnitBytes; -1 when unknown.
   virtual int64_t AGetFree(const std::string& folder) = 0;
 

@@ -143,12 +143,34 @@ TEST_F(ImportExport, Mp3AndFlacComeOutAndACancelLeavesNothing) {
   V().Disk().Export();
   ExportAbwarten();
   SF_INFO info{};
-  EXPECT_FALSE(WavLesen(ordner + "song.flac", &info).empty());
+  const std::vector<int16_t> flac = WavLesen(ordner + "song.flac", &info);
+  EXPECT_FALSE(flac.empty());
   EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_FLAC);
   EXPECT_FALSE(fs::exists(ordner + "song.wav"));
 
-  // Cancel in the progress box at about 40 %: no file, no part of one, and the message.
-  dateien.Antworten(Antwort(ordner + "halb.wav"));
+  // The MP3 was coded while the song was rendered: it sounds as the same song coded afterwards.
+  {
+    SF_INFO w{};
+    w.samplerate = 44100;
+    w.channels = 2;
+    w.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open((ordner + "ref.wav").c_str(), SFM_WRITE, &w);
+    ASSERT_NE(f, nullptr);
+    sf_write_short(f, flac.data(), static_cast<sf_count_t>(flac.size()));
+    sf_close(f);
+    auto auftrag = io::Mp3Kodieren(ordner + "ref.wav", ordner + "ref.mp3", 128, {});
+    while (!auftrag->Beendet()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(auftrag->Erfolg()) << auftrag->Fehler();
+    std::vector<int16_t> danach, mitgelaufen;
+    const std::string a = *platform::ReadWholeFile(ordner + "ref.mp3");
+    const std::string b = *platform::ReadWholeFile(ordner + "song.mp3");
+    ASSERT_TRUE(io::Mp3AusSpeicher(reinterpret_cast<const uint8_t*>(a.data()), a.size(), danach));
+    ASSERT_TRUE(io::Mp3AusSpeicher(reinterpret_cast<const uint8_t*>(b.data()), b.size(), mitgelaufen));
+    EXPECT_TRUE(danach == mitgelaufen) << danach.size() << " and " << mitgelaufen.size() << " samples";
+  }
+
+  // Cancel in the progress box at about 40 % of an MP3: no file, no part of one, and the message.
+  dateien.Antworten(Antwort(ordner + "halb.mb3"));
   V().Disk().Export();
   ASSERT_TRUE(Ie().Exportiert());
   const dialogs::Fortschrittsgeometrie g = dialogs::FortschrittLayout(app->Fenster()->Width(), app->Fenster()->Height());
@@ -161,8 +183,8 @@ TEST_F(ImportExport, Mp3AndFlacComeOutAndACancelLeavesNothing) {
   });
   EXPECT_TRUE(geklickt);
   EXPECT_EQ(LetzteMeldung(), app->Texte()[37]);
-  EXPECT_FALSE(fs::exists(ordner + "halb.wav"));
-  EXPECT_FALSE(fs::exists(ordner + "halb.wav.part"));
+  for (const auto& e : fs::directory_iterator(ordner))
+    EXPECT_NE(e.path().filename().string().rfind("halb", 0), 0u) << e.path();
 }
 
 TEST_F(ImportExport, WavAndMp3FilesComeInThroughTheDialogAndByADrop) {

@@ -361,6 +361,7 @@ bool MixEngine::BeginExport(const std::string& file, int64_t bytes) {
                                              (startSerial_ + 1) & 0xFFFF);
   if (!target->Open()) return false;
   export_ = std::move(target);
+  receiver_ = nextReceiver_;
   exportedFrames_.store(0);
   exportStop_.store(false);
   SetRenderer(Renderer::Export);
@@ -399,6 +400,7 @@ void MixEngine::ExportLoop() {
     if (writing) {
       ToPcm16(mix.data(), pcm.data(), static_cast<int>(n) * 2);
       export_->Write(pcm.data(), static_cast<int>(n));
+      if (receiver_) receiver_->Frames(pcm.data(), static_cast<int>(n));
       exportedFrames_.fetch_add(n, std::memory_order_release);
     }
   }

@@ -109,6 +109,9 @@ class MixEngine {
   /// long from the next Start (all of it until EndExport when 0). The device is muted meanwhile
   /// and the mix is rendered as fast as the horizon allows. False when the file cannot be made.
   bool BeginExport(const std::string& file, int64_t bytes);
+  /// The next BeginExport also hands its frames to `receiver` on the export thread (nullptr:
+  /// to none); an export already running keeps the receiver it began with.
+  void SetExportReceiver(ExportAbnehmer* receiver) { nextReceiver_ = receiver; }
   /// Ends the export and puts the file in place; false when none ran or writing failed.
   /// `keep` false throws the file away (a run that did not reach the end); true when a
   /// complete file took its name.
@@ -175,6 +178,8 @@ class MixEngine {
   std::array<std::atomic<uint32_t>, kBlockBins> blockBins_{};
 
   std::unique_ptr<WaveExport> export_;
+  ExportAbnehmer* nextReceiver_ = nullptr;  ///< UI thread
+  ExportAbnehmer* receiver_ = nullptr;      ///< the running export's; set before its thread starts
   std::thread exportThread_;
   std::atomic<bool> exportStop_{false};
   std::atomic<int64_t> exportedFrames_{0};

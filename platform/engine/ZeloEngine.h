@@ -76,6 +76,7 @@ class ZeloEngine final : public Engine {
   int64_t AWaveDauer(const std::string& datei) override;
   int64_t BWaveDauer(const MappedFile* container, int64_t offset, int32_t flag) override;
   int32_t AExport(const std::string& datei, int64_t bytes) override;
+  void AExportAbnehmer(ExportAbnehmer* abnehmer) override;
   int64_t AGetFree(const std::string& folder) override;
 
   int32_t ALoad(BildStruct& bild) override;

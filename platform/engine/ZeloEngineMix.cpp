@@ -122,4 +122,6 @@ int32_t ZeloEngine::AExport(const std::string& datei, int64_t bytes) {
   return mix_->BeginExport(datei, bytes) ? -1 : 0;
 }
 
+void ZeloEngine::AExportAbnehmer(ExportAbnehmer* abnehmer) { mix_->SetExportReceiver(abnehmer); }
+
 }  // namespace zelo::platform

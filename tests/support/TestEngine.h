@@ -25,6 +25,7 @@
 namespace zelo::test {
 
 using platform::BildStruct;
+using platform::ExportAbnehmer;
 using platform::MappedFile;
 using platform::Window;
 
@@ -73,6 +74,7 @@ using platform::Window;
   X(int64_t, AWaveDauer, (const std::string& datei), (datei)) \
   X(int64_t, BWaveDauer, (const MappedFile* container, int64_t offset, int32_t flag), (container, offset, flag)) \
   X(int32_t, AExport, (const std::string& datei, int64_t bytes), (datei, bytes)) \
+  X(void, AExportAbnehmer, (ExportAbnehmer* abnehmer), (abnehmer)) \
   X(int64_t, AGetFree, (const std::string& folder), (folder)) \
   X(int32_t, ALoad, (BildStruct& bild), (bild)) \
   X(void, AClose, (BildStruct& bild), (bild)) \
