@@ -100,7 +100,9 @@ xdotool type --delay 30 "$work/in/"
 xdotool key Return
 settle 20 || true
 von_byte=$(stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null || echo 0)
-xdotool key Home Down
+# Up from anywhere ends on the list's first row (".."), so Down then chooses a.wav alone, whatever
+# the list's cursor was (Home works only while the name field is empty).
+xdotool key Up Up Up Up Down
 # The chosen file sounds: the output written since holds a tone well above silence.
 end=$((SECONDS + deadline))
 until sounding_since "$von_byte"; do
@@ -141,13 +143,13 @@ done
 check "[ $(changed imported dropped P_LIST) -gt 50 ]" "the dropped sound joins the list"
 
 # The first sound of the list onto the free track 13 at bar 1.
-# The list lays its blocks out by length, so the first block is found by its colour: the
-# topmost pixel of the list's left column in the own sounds' orange.
+# The list lays its blocks out by length, so a block is found by its colour: the first pixel of
+# the list, row by row, in the own sounds' orange, and a point inside the block from there.
 read -r tx ty tw th < <(rect P_TRACKS)
-by=$(convert "$out/dropped.png" -crop "1x${lh}+$((lx + 8))+${ly}" +repage txt:- |
-  awk -F'[(),: ]+' '!f && NR > 1 && $3 > 200 && $4 > 80 && $4 < 160 && $5 < 80 { f = 1; print $2 }')
-check "[ -n \"$by\" ]" "the list shows an own sound at its left"
-drag $((lx + 8)) $((ly + ${by:-16} + 6)) $((tx + 4)) $((ty + 12 * 35 + 16))
+read -r bx by < <(convert "$out/dropped.png" -crop "${lw}x${lh}+${lx}+${ly}" +repage txt:- |
+  awk -F'[(),: ]+' '!f && NR > 1 && $3 > 200 && $4 > 80 && $4 < 160 && $5 < 80 { f = 1; print $1, $2 }') || true
+check "[ -n \"${by:-}\" ]" "the list shows an own sound"
+drag $((lx + ${bx:-8} + 8)) $((ly + ${by:-16} + 8)) $((tx + 4)) $((ty + 12 * 35 + 16))
 away
 await_change dropped placed "$tx $((ty + 12 * 35)) 50 20" "the sound lies on track 13"
 
