@@ -5,6 +5,7 @@
 // audio thread included). Runs against the build's medium, or the one ZELO_MEDIUM names.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sndfile.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "app/Anwendung.h"
 #include "app/Verbund.h"
+#include "io/Importexport.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/engine/ZeloEngine.h"
@@ -145,12 +147,45 @@ void Leerlauf(benchmark::State& state, bool spielen) {
   }
 }
 
+/// A folder of 100 WAV files of 4 s each (stereo, 44.1 kHz), dropped on the window: the time
+/// until all are registered and the group of own sounds is built.
+void BM_ImportOfAHundredWavFiles(benchmark::State& state) {
+  Heim& h = EinHeim();
+  const std::string ordner = h.ordner + "hundert/";
+  std::filesystem::create_directories(ordner);
+  std::vector<int16_t> pcm(static_cast<size_t>(4 * 44100 * 2));
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>((i * 37) % 20000 - 10000);
+  for (int n = 0; n < 100; ++n) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    char name[32];
+    std::snprintf(name, sizeof name, "ton%03d.wav", n);
+    SNDFILE* f = sf_open((ordner + name).c_str(), SFM_WRITE, &info);
+    sf_write_short(f, pcm.data(), static_cast<sf_count_t>(pcm.size()));
+    sf_close(f);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    Lauf l(h);
+    l.Starten();
+    state.ResumeTiming();
+    const size_t n = l.verbund.Importexport()->Ablegen({ordner}).size();
+    state.PauseTiming();
+    if (n != 100) state.SkipWithError("not every file was registered");
+    l.app->Schluss();
+    state.ResumeTiming();
+  }
+}
+
 void BM_MainLoopIdleStopped(benchmark::State& s) { Leerlauf(s, false); }
 void BM_MainLoopIdlePlaying(benchmark::State& s) { Leerlauf(s, true); }
 
 }  // namespace
 
 BENCHMARK(BM_StartToDrawnMainPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportOfAHundredWavFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MainLoopIdleStopped)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MainLoopIdlePlaying)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();
