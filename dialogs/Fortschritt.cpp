@@ -69,8 +69,13 @@ void Fortschrittsbox::SetProzent(double prozent) {
   if (!(prozent > 0)) prozent = 0;  // also for a value that is not a number
   prozent = std::min(prozent, 1.0);
   balkenBreite_ = static_cast<int>(prozent * g_.Rahmen.w);
+  prozent_ = static_cast<int>(prozent * 100.0);
   balkenSichtbar_ = true;
   Anzeigen();
+}
+
+std::string Fortschrittsbox::Prozenttext() const {
+  return balkenSichtbar_ ? std::to_string(prozent_) + " %" : std::string();
 }
 
 void Fortschrittsbox::Beenden() {
@@ -115,6 +120,15 @@ void Fortschrittsbox::Anzeigen() {
                  platform::Farbe{0, 0, 0, 255});
     platform::FontSpec knopfSchrift = Schrift;
     knopfSchrift.Fett = false;
+    // The share in figures between the bar and the button: a long export shows it moving even
+    // where the bar grows by less than a pixel.
+    if (balkenSichtbar_) {
+      const std::string text = Prozenttext();
+      auto [pw, ph] = fonts_->Measure(knopfSchrift, text);
+      const int oben = rahmen.y + rahmen.h, unten = knopf.y;
+      fonts_->Draw(bild_, knopfSchrift, text, rahmen.x + (rahmen.w - pw) / 2, oben + (unten - oben - ph) / 2,
+                   platform::Farbe{0, 0, 0, 255});
+    }
     auto [kw, kh] = fonts_->Measure(knopfSchrift, AbbrechenText);
     fonts_->Draw(bild_, knopfSchrift, AbbrechenText, knopf.x + (knopf.w - kw) / 2, knopf.y + (knopf.h - kh) / 2,
                  platform::Farbe{0, 0, 0, 255});

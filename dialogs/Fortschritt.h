@@ -45,6 +45,8 @@ class Fortschrittsbox {
   bool Abgebrochen() const { return abgebrochen_; }
   bool BalkenSichtbar() const { return balkenSichtbar_; }
   int BalkenBreite() const { return balkenBreite_; }
+  /// The share done as the box writes it under the bar ("37 %"); empty until the first value.
+  std::string Prozenttext() const;
   const std::string& Titel() const { return titel_; }
   const Fortschrittsgeometrie& Geometrie() const { return g_; }
 
@@ -65,6 +67,7 @@ class Fortschrittsbox {
   bool abgebrochen_ = false;
   bool balkenSichtbar_ = false;
   int balkenBreite_ = 0;
+  int prozent_ = 0;  ///< the last value in whole per cent
   SDL_Surface* bild_ = nullptr;  ///< the box drawn, uploaded on every present
   SDL_Texture* textur_ = nullptr;
 };

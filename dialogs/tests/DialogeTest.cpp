@@ -260,13 +260,17 @@ TEST(Fortschritt, BarFollowsTheFractionClampedAndCancelCloses) {
   EXPECT_EQ(box.Titel(), "Vorbereiten");
   EXPECT_FALSE(box.BalkenSichtbar());
   EXPECT_EQ(box.BalkenBreite(), 175) << "half the frame at the start";
+  EXPECT_EQ(box.Prozenttext(), "");
   const struct {
     double prozent;
     int breite;
-  } faelle[] = {{0.5, 175}, {1.5, 350}, {-0.2, 0}, {0.25, 87}, {NAN, 0}, {1.0, 350}};
+    const char* text;
+  } faelle[] = {{0.5, 175, "50 %"}, {1.5, 350, "100 %"}, {-0.2, 0, "0 %"},
+                {0.25, 87, "25 %"}, {NAN, 0, "0 %"},      {1.0, 350, "100 %"}};
   for (const auto& f : faelle) {
     box.SetProzent(f.prozent);
     EXPECT_EQ(box.BalkenBreite(), f.breite) << f.prozent;
+    EXPECT_EQ(box.Prozenttext(), f.text) << f.prozent;
   }
   EXPECT_TRUE(box.BalkenSichtbar());
   const Fortschrittsgeometrie& g = box.Geometrie();
