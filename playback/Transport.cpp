@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/Files.h"
 #include "playback/Wiedergabe.h"
@@ -40,6 +41,12 @@ void Wiedergabe::AllStop(const std::string& modus) {
 }
 
 void Wiedergabe::MixStop(const std::string& modus) {
+  // ZELO_TRACE names every stop of a running song on the terminal: a song that stops when it
+  // should not shows why (the end reached, a key, another command).
+  static const bool spur = std::getenv("ZELO_TRACE") != nullptr;
+  if (spur && (MixLaeuft != 0 || EndeErreicht))
+    std::fprintf(stderr, "zelo: playback stops (%s%s) at engine byte %.0f\n", modus.c_str(),
+                 EndeErreicht ? ", the end reached" : "", Engineposition);
   const bool neustart = Neustartzaehler != 0;
   effektNeustart_ = false;
   zeigerZeigenAb_ = std::max<uint32_t>(uhr_.Millis(), 1);

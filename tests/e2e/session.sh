@@ -52,6 +52,8 @@ begin_scenario() {
   trap '[ -n "$zelo" ] && kill $zelo 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
   export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config TMPDIR=$work/tmp
   export SDL_AUDIODRIVER=${scenario_audio:-dummy}
+  # The program names each stop of a playing song and why on its error output (the test's log).
+  export ZELO_TRACE=1
   # In the sanitizer build the X server's GL libraries keep memory to the end; the unit tests
   # check the program's own code for leaks, the scenarios what the user sees.
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
@@ -152,14 +154,21 @@ await_change() {  # before after element what [pct]
   check "[ ${d%.*} -ge $need ]" "$4 ($3 changed $d of $((w * h)) pixels)"
 }
 
-# Takes screenshot <after> until the element's rectangle is pixel for pixel as in <before>, at
-# most $deadline seconds.
+# Takes screenshot <after> until the element's rectangle is pixel for pixel as in <before>, and
+# still is half a second later, at most $deadline seconds. A single picture can catch the play
+# button unlit for a moment while the song plays on (the program redraws it at times), which is
+# no stop.
 await_same() {  # before after element what
   local end=$((SECONDS + deadline)) d=0
   while :; do
     shot "$2"
     d=$(changed "$1" "$2" "$3")
-    [ "${d%.*}" -eq 0 ] && break
+    if [ "${d%.*}" -eq 0 ]; then
+      sleep 0.5
+      shot "$2"
+      d=$(changed "$1" "$2" "$3")
+      [ "${d%.*}" -eq 0 ] && break
+    fi
     [ $SECONDS -ge $end ] && break
     dismiss_unasked_box "$2"
     sleep 0.2
