@@ -33,6 +33,11 @@ bool IstEffektparameter(int element) {
 
 void Effekteinheit::Senden(const std::string& name, int32_t wert) { t_.engine.REffekt(name, wert); }
 
+bool Effekteinheit::Klingt() {
+  if (EffektLaeuft != 0 && t_.engine.RWaveLaeuft() == 0) EffektLaeuft = 0;
+  return EffektLaeuft != 0;
+}
+
 void Effekteinheit::EffektSampleSetzen(int sample) {
   if (!t_.katalog.Belegt(sample)) return;
   const size_t n = static_cast<size_t>(sample);
@@ -90,17 +95,17 @@ void Effekteinheit::EffektPlay(const std::string& modus) {
     gehalten_ = 0;
   }
   if (EffektSampleNr < 1) return;
-  if (LoopGewaehlt != 0 && (neu || o[kLoopSchalter].Wert == 0 || EffektLaeuft == 0)) {
+  if (LoopGewaehlt != 0 && (neu || o[kLoopSchalter].Wert == 0 || !Klingt())) {
     o[kLoopSchalter].Wert = 1;
     t_.seite.SchalterZeigen(kLoopSchalter, true);
   }
   const int taste = EffektTaste >= 0 ? EffektTaste : kTasteUnveraendert;
-  if (!neu && o[kLoopSchalter].Wert != 0 && EffektLaeuft != 0) {
+  if (!neu && o[kLoopSchalter].Wert != 0 && Klingt()) {
     // The looping sound only changes key.
     Senden("Taste", taste);
     return;
   }
-  const bool spielte = EffektLaeuft != 0;
+  const bool spielte = Klingt();
   Effektstop("immer");
   Senden("Taste", taste);
   SetSFXRegler();
@@ -121,7 +126,7 @@ void Effekteinheit::Effektstop(const std::string& modus) {
     t_.seite.StretchKlingtAus();
   }
   const bool immer = platform::EqualsNoCase(modus, "immer");
-  if ((immer || EffektLaeuft != 0) && (immer || !t_.seite.StretchModus())) {
+  if ((immer || Klingt()) && (immer || !t_.seite.StretchModus())) {
     t_.engine.RWaveStop();
     t_.seite.StretchKlingtAus();
   }

@@ -101,7 +101,7 @@ class Effekteinheit final : public pages::Effektbedienung {
   void EffektSchalter(int element) override;
   /// The save button: stops playback and stores the effect sound as a new sample.
   void EffektSpeichern() override;
-  bool EffektSpielt() override { return EffektLaeuft != 0; }
+  bool EffektSpielt() override { return Klingt(); }
   bool EffektSampleGewaehlt() override { return !EffektName.empty(); }
   std::string EffektSampleName() override { return EffektName; }
   /// A sample was dropped on the effect tool button. While the effect page is not shown, its
@@ -130,6 +130,9 @@ class Effekteinheit final : public pages::Effektbedienung {
 
  private:
   void Senden(const std::string& name, int32_t wert);
+  /// Whether the effect sound plays: started and not ended. A sound played once ends by
+  /// itself; then EffektLaeuft goes back to 0, so that the loop switch or a key starts it again.
+  bool Klingt();
 
   Effektteile t_;
   int gehalten_ = 0;  ///< a dropped sample waiting for EffektPlay("neu")

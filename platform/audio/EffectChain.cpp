@@ -494,11 +494,15 @@ void EffectUnit::ApplyCommands() noexcept {
   while (commands_.Pop(c)) {
     switch (c.kind) {
       case EffectCommand::Kind::Load: Load(c.sound); break;
-      case EffectCommand::Kind::Start: Start(); break;
+      case EffectCommand::Kind::Start:
+        Start();
+        startsTaken_.fetch_add(1, std::memory_order_release);
+        break;
       case EffectCommand::Kind::Stop: Stop(); break;
       case EffectCommand::Kind::Set: Set(c.param, c.value); break;
     }
   }
+  sounding_.store(VoicePlaying(), std::memory_order_release);
 }
 
 void EffectUnit::Release(SoundView& s) noexcept {
@@ -608,6 +612,7 @@ void EffectUnit::Process(float* out, int frames, double rate) noexcept {
   for (Voice& v : voices_)
     if (v.on) RenderVoice(v, out, frames, step);
   chain_.Process(out, frames, rate);
+  sounding_.store(VoicePlaying(), std::memory_order_release);
 }
 
 int64_t EffectUnit::RenderFrames() const {

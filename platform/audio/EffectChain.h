@@ -7,6 +7,7 @@
 // how the frames are cut into blocks, so a render gives exactly what was heard. The figures
 // and the reasons for them are in docs/audio-engine.md.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -203,6 +204,10 @@ class EffectUnit {
   SpscQueue<EffectCommand>& Commands() { return commands_; }
   /// Renderer thread. Takes every queued command.
   void ApplyCommands() noexcept;
+  /// Any thread: how many starts the renderer has taken, and whether a voice sounded at the
+  /// end of the last block (published by the renderer).
+  uint32_t StartsTaken() const { return startsTaken_.load(std::memory_order_acquire); }
+  bool Sounding() const { return sounding_.load(std::memory_order_acquire); }
 
   /// A new sound to play. The unit keeps one count of the sound's owner (the caller counted it
   /// up), each playing voice one more; the counts go down when they let go.
@@ -241,6 +246,8 @@ class EffectUnit {
   static void Release(SoundView& s) noexcept;
 
   SpscQueue<EffectCommand> commands_;
+  std::atomic<uint32_t> startsTaken_{0};
+  std::atomic<bool> sounding_{false};
   EffectSettings settings_;
   EffectChain chain_;
   Voice voices_[2];  ///< [0] the current voice, [1] the one fading out

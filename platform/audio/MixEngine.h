@@ -130,6 +130,8 @@ class MixEngine {
   bool SetEffect(const std::string& name, int32_t value);
   const EffectSettings& EffectValues() const { return effectSettings_; }
   bool EffectLoaded() const { return effectSound_.bytes != nullptr; }
+  /// True from a start until the renderer finds the sound ended (or stopped and faded).
+  bool EffectPlaying() const;
   /// Writes the loaded sound through the chain, with the current values, to a 16-bit stereo
   /// WAV file, on the calling thread and faster than real time: one pass (while looping, the
   /// whole bars nearest to one pass) and the echo's tail, in the library's time (140 beats per
@@ -204,6 +206,7 @@ class MixEngine {
   std::unique_ptr<EffectUnit> effect_;
   EffectSettings effectSettings_;
   SoundView effectSound_;  ///< the loaded sound, with one count of its owner for the UI thread
+  uint32_t effectStarts_ = 0;  ///< starts sent to the unit
 
   std::unique_ptr<WaveExport> export_;
   std::thread exportThread_;

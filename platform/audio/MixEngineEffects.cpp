@@ -54,8 +54,12 @@ bool MixEngine::RestartEffect() {
   if (!effectSound_.bytes) return false;
   EffectCommand start;
   start.kind = EffectCommand::Kind::Start;
-  return SendEffect(start);
+  if (!SendEffect(start)) return false;
+  ++effectStarts_;
+  return true;
 }
+
+bool MixEngine::EffectPlaying() const { return effect_->StartsTaken() != effectStarts_ || effect_->Sounding(); }
 
 void MixEngine::StopEffect() {
   EffectCommand stop;

@@ -132,6 +132,7 @@ int32_t ZeloEngine::RWaveLaden(const std::string& datei, int32_t mode, const Map
 }
 
 void ZeloEngine::RWaveStop() { mix_->StopEffect(); }
+int32_t ZeloEngine::RWaveLaeuft() { return mix_->EffectPlaying() ? -1 : 0; }
 
 int32_t ZeloEngine::RWavToTemp(const std::string& quelle, const std::string& ziel, int32_t, const MappedFile* container,
                                int64_t offset, int64_t groesse, int32_t) {

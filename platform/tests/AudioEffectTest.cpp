@@ -412,6 +412,24 @@ TEST_F(EffectEngineTest, WavToTempCopiesASliceExactly) {
   EXPECT_EQ(ReadWav(path, info), sound) << "a failed copy keeps the file before";
 }
 
+TEST_F(EffectEngineTest, TheSoundCountsAsPlayingFromItsStartUntilItEnds) {
+  Container c({Sine(4410, 300, 16000)});
+  EXPECT_EQ(engine_.RWaveLaeuft(), 0);
+  ASSERT_EQ(engine_.RWaveLaden("", 0, c.File(), c.Offset(0), c.Size(0)), -1);
+  EXPECT_EQ(engine_.RWaveLaeuft(), -1) << "before the renderer took the start";
+  Render(2000);
+  EXPECT_EQ(engine_.RWaveLaeuft(), -1);
+  Render(4000);
+  EXPECT_EQ(engine_.RWaveLaeuft(), 0) << "played once, it ended by itself";
+  engine_.REffekt("LoopMode", 1);
+  ASSERT_EQ(engine_.RWaveLaden("", 123, nullptr, 0, 0), -1);
+  Render(20000);
+  EXPECT_EQ(engine_.RWaveLaeuft(), -1) << "looping, it plays on";
+  engine_.RWaveStop();
+  Render(1000);
+  EXPECT_EQ(engine_.RWaveLaeuft(), 0);
+}
+
 TEST_F(EffectEngineTest, StoppingFadesAndTheMeterReadsTheEffectSound) {
   Container c({Sine(44100, 300, 16000)});
   ASSERT_EQ(engine_.RWaveLaden("", 0, c.File(), c.Offset(0), c.Size(0)), -1);

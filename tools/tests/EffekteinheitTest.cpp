@@ -48,6 +48,9 @@ class Seite : public Effektseite {
 class EffekteinheitTest : public testing::Test {
  protected:
   EffekteinheitTest() : einheit({engine, objekte, katalog, container, seite}) {
+    // The engine's sound plays until it is stopped (a loop); asking is not a command.
+    engine.Antwort<&Engine::RWaveLaeuft>(-1);
+    engine.quiet = {"RWaveLaeuft"};
     for (const Effektparameter& p : kEffektParameter) {
       objekte[p.effektRegler].Wert = 16384;
       if (p.matrixRegler) objekte[p.matrixRegler].Wert = 1000;
@@ -162,6 +165,19 @@ TEST_F(EffekteinheitTest, PlayingLoadsByLocationRetunesALoopAndStopsOnlyWhatPlay
   einheit.LadeEffekt(7);
   einheit.LadeEffekt(40000);
   EXPECT_EQ(engine.Aufrufe<&Engine::RWaveLaden>().size(), 1u);
+}
+
+TEST_F(EffekteinheitTest, ASoundThatEndedIsStartedAgainByTheLoopSwitch) {
+  einheit.EffektSampleSetzen(5);
+  einheit.EffektPlay("neu");
+  engine.Antwort<&Engine::RWaveLaeuft>(0);  // played once, it has ended
+  EXPECT_FALSE(einheit.EffektSpielt());
+  engine.Vergessen();
+  objekte[kLoopSchalter].Wert = 1;
+  einheit.EffektSchalter(kLoopSchalter);
+  EXPECT_EQ(engine.Aufrufe<&Engine::RWaveLaden>().size(), 1u) << "loaded and started, not only retuned";
+  const Befehle b = Effekte();
+  EXPECT_EQ(b.back(), (std::pair<std::string, int32_t>{"LoopMode", 1}));
 }
 
 TEST_F(EffekteinheitTest, ADropBesideTheEffectPageWaitsForTheNewSampleToPlay) {
