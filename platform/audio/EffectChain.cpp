@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/audio/Gains.h"
 #include "platform/audio/Interpolation.h"
 
@@ -46,10 +50,11 @@ constexpr int kVoiceRampIn = 64;
 constexpr int kVoiceRelease = EffectUnit::kReleaseFrames;
 /// The halfband filters: the outer pair (44.1 to 88.2 kHz) passes 19 kHz and stops from
 /// 25 kHz with about 75 dB; the inner pair (88.2 to 176.4 kHz) has a wide transition.
-constexpr int kOuterHalf = 17;
+constexpr int kOuterHalf = 15;
 constexpr double kOuterBeta = 7.3;
-constexpr int kInnerHalf = 5;
+constexpr int kInnerHalf = 3;
 constexpr double kInnerBeta = 8.0;
+static_assert((2 * kOuterHalf + 2) % 4 == 0 && (2 * kInnerHalf + 2) % 4 == 0, "Convolve takes two frames twice a step");
 
 /// The smooth saturation of the shapers: x / sqrt(1 + x^2). Its poles lie off the real axis
 /// at distance 1, so its harmonics fall off quickly; nowhere does it have a kink.
@@ -148,6 +153,11 @@ Halfband::Halfband(int halfLength, double beta) : n_(2 * halfLength + 2) {
     sum += sinc * w;
   }
   for (float& t : taps_) t = static_cast<float>(t * 0.5 / sum);
+  // Each tap twice, for the left and the right sample of a frame (the taps are symmetric, so
+  // time order and its reverse are the same).
+  std::vector<float> paare(static_cast<size_t>(2 * n_));
+  for (int t = 0; t < n_; ++t) paare[static_cast<size_t>(2 * t)] = paare[static_cast<size_t>(2 * t + 1)] = taps_[static_cast<size_t>(t)];
+  taps_.swap(paare);
   upHist_.assign(static_cast<size_t>(4 * n_), 0.0f);
   downEven_.assign(static_cast<size_t>(4 * n_), 0.0f);
   downOdd_.assign(static_cast<size_t>(4 * n_), 0.0f);
@@ -171,21 +181,35 @@ inline const float* Remember(std::vector<float>& h, int pos, int n, float l, flo
   return p + 2 * (pos + 1);
 }
 
-/// The filtered phase: the side taps over the run `x` (oldest first).
+/// The filtered phase: the side taps (each twice, for both sides) over the run `x` of n frames,
+/// oldest first; n is a multiple of 4. Four lanes (two frames) at a time in two sums, the same order with
+/// and without SSE.
 inline void Convolve(const std::vector<float>& taps, const float* x, int n, float& l, float& r) noexcept {
-  float sl = 0, sr = 0;
-  for (int t = 0; t < n; ++t) {
-    const float c = taps[static_cast<size_t>(n - 1 - t)];
-    sl += c * x[2 * t];
-    sr += c * x[2 * t + 1];
+  const float* c = taps.data();
+#if defined(__SSE2__)
+  __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
+  for (int i = 0; i < 2 * n; i += 8) {
+    a = _mm_add_ps(a, _mm_mul_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(c + i)));
+    b = _mm_add_ps(b, _mm_mul_ps(_mm_loadu_ps(x + i + 4), _mm_loadu_ps(c + i + 4)));
   }
-  l = sl;
-  r = sr;
+  float s[4];
+  _mm_storeu_ps(s, _mm_add_ps(a, b));
+#else
+  float a[4] = {}, b[4] = {}, s[4];
+  for (int i = 0; i < 2 * n; i += 8) {
+    for (int j = 0; j < 4; ++j) a[j] += x[i + j] * c[i + j];
+    for (int j = 0; j < 4; ++j) b[j] += x[i + 4 + j] * c[i + 4 + j];
+  }
+  for (int j = 0; j < 4; ++j) s[j] = a[j] + b[j];
+#endif
+  l = s[0] + s[2];
+  r = s[1] + s[3];
 }
 
 }  // namespace
 
-void Halfband::Up(float l, float r, float* out) noexcept {
+// Called six times a frame by the distortion alone: kept inline there.
+__attribute__((always_inline)) inline void Halfband::Up(float l, float r, float* out) noexcept {
   const float* x = Remember(upHist_, upPos_, n_, l, r);
   // The even output is the filtered one (gain 2 for the inserted zeros); the odd one is the
   // input K frames back.
@@ -198,7 +222,7 @@ void Halfband::Up(float l, float r, float* out) noexcept {
   if (++upPos_ == n_) upPos_ = 0;
 }
 
-void Halfband::Down(const float* in, float& l, float& r) noexcept {
+__attribute__((always_inline)) inline void Halfband::Down(const float* in, float& l, float& r) noexcept {
   const float* even = Remember(downEven_, downPos_, n_, in[0], in[1]);
   const float* odd = Remember(downOdd_, downPos_, n_, in[2], in[3]);
   Convolve(taps_, odd, n_, l, r);
@@ -217,11 +241,14 @@ bool EffectChain::Glide::Step() noexcept {
   return true;
 }
 
-void EffectChain::Fade::Step() noexcept {
+bool EffectChain::Fade::Step() noexcept {
   if (current < target)
     current = std::min(target, current + kFadeStep);
   else if (current > target)
     current = std::max(target, current - kFadeStep);
+  else
+    return false;
+  return true;
 }
 
 int EffectChain::Latency() { return 2 * kOuterHalf + kInnerHalf + 1; }
@@ -272,6 +299,7 @@ void EffectChain::Targets(const EffectSettings& s) noexcept {
 void EffectChain::Set(const EffectSettings& s) noexcept {
   settings_ = s;
   Targets(s);
+  moving_ = true;
   delayWanted_ = EchoDelayFrames(FaderAmount(s[EffectParam::EchoTime]), rate_);
 }
 
@@ -282,7 +310,11 @@ void EffectChain::Reset(const EffectSettings& s) noexcept {
                    &feedback_, &echoGain_, &volume_})
     g->current = g->target;
   for (Fade* f : {&filterOn_, &robotOn_, &distOn_, &echoSend_, &volumeOn_}) f->current = f->target;
+  moving_ = false;
   FilterCoefficients();
+  DriveChanged();
+  CarrierChanged();
+  DistortionChanged();
   ic1_[0] = ic1_[1] = ic2_[0] = ic2_[1] = 0;
   carrierPhase_ = 0;
   std::fill(comb_.begin(), comb_.end(), 0.0f);
@@ -305,6 +337,22 @@ void EffectChain::Reset(const EffectSettings& s) noexcept {
   robotClear_ = true;
 }
 
+void EffectChain::DriveChanged() noexcept {
+  driveGain_ = 1.0f + 7.0f * drive_.current;
+  driveNorm_ = std::sqrt(1.0f + driveGain_ * driveGain_) / driveGain_;
+}
+
+void EffectChain::CarrierChanged() noexcept {
+  const double hz = RobotCarrierHz(carrier_.current);
+  carrierStep_ = hz / kRate;
+  combPeriod_ = static_cast<float>(std::clamp(kRate / hz, 44.0, kCombCapacity - 2.0));
+}
+
+void EffectChain::DistortionChanged() noexcept {
+  distGain_ = DistortionDrive(distDrive_.current);
+  distNorm_ = std::sqrt(1.0f + distGain_ * distGain_) / distGain_;  // full scale in gives full scale out
+}
+
 void EffectChain::FilterCoefficients() noexcept {
   const double g = std::tan(kPi * FilterCutoffHz(cutoff_.current) / kRate);
   const double k = damping_.current;
@@ -315,8 +363,7 @@ void EffectChain::FilterCoefficients() noexcept {
 }
 
 void EffectChain::Distort(float& l, float& r) noexcept {
-  const float g = DistortionDrive(distDrive_.current);
-  const float norm = std::sqrt(1.0f + g * g) / g;  // full scale in gives full scale out
+  const float g = distGain_, norm = distNorm_;
   float u1[4], d2[4], q[10];
   up1_.Up(l, r, u1);
   // One frame of delay at four times the rate (the frame kept from the last call) makes the
@@ -325,7 +372,16 @@ void EffectChain::Distort(float& l, float& r) noexcept {
   q[1] = prev4_[1];
   up2_.Up(u1[0], u1[1], q + 2);
   up2_.Up(u1[2], u1[3], q + 6);
+#if defined(__SSE2__)
+  // The same operations as Shape, four at a time.
+  for (int i = 2; i < 10; i += 4) {
+    const __m128 v = _mm_mul_ps(_mm_set1_ps(g), _mm_loadu_ps(q + i));
+    const __m128 s = _mm_sqrt_ps(_mm_add_ps(_mm_set1_ps(1.0f), _mm_mul_ps(v, v)));
+    _mm_storeu_ps(q + i, _mm_mul_ps(_mm_set1_ps(norm), _mm_div_ps(v, s)));
+  }
+#else
   for (int i = 2; i < 10; ++i) q[i] = norm * Shape(g * q[i]);
+#endif
   prev4_[0] = q[8];
   prev4_[1] = q[9];
   down2_.Down(q, d2[0], d2[1]);
@@ -347,24 +403,28 @@ void EffectChain::Process(float* buf, int frames, double rate) noexcept {
     silentInput_ = x[0] == 0 && x[1] == 0 ? silentInput_ + 1 : 0;
     const float dampingFloor = silentInput_ > kSilentInputFrames ? 0.05f : -1.0f;
     // Glides and fades advance once a frame, whatever the block size.
-    const bool retune = cutoff_.Step() | damping_.Step();
-    if (damping_.current < dampingFloor) {
-      damping_.current = std::min(damping_.target, dampingFloor);
-      if (damping_.current < dampingFloor) damping_.current = dampingFloor;
-      FilterCoefficients();
-    } else if (retune) {
-      FilterCoefficients();
+    if (moving_) {
+      bool m = false;
+      if (cutoff_.Step() | damping_.Step()) {
+        FilterCoefficients();
+        m = true;
+      }
+      if (drive_.Step()) DriveChanged(), m = true;
+      if (carrier_.Step()) CarrierChanged(), m = true;
+      if (distDrive_.Step()) DistortionChanged(), m = true;
+      for (Glide* g : {&filterGain_, &robotMix_, &toneCoef_, &feedback_, &echoGain_, &volume_}) m |= g->Step();
+      for (Fade* f : {&filterOn_, &robotOn_, &distOn_, &echoSend_, &volumeOn_}) m |= f->Step();
+      moving_ = m;
     }
-    for (Glide* g : {&drive_, &filterGain_, &carrier_, &robotMix_, &distDrive_, &toneCoef_, &feedback_, &echoGain_,
-                     &volume_})
-      g->Step();
-    for (Fade* f : {&filterOn_, &robotOn_, &distOn_, &echoSend_, &volumeOn_}) f->Step();
+    if (damping_.current < dampingFloor) {
+      damping_.current = dampingFloor;
+      FilterCoefficients();
+      moving_ = true;  // the damping glides back towards its target once the input returns
+    }
 
     // Filter: drive, then a state-variable low-pass in zero-delay-feedback form.
     if (filterOn_.current > 0) {
-      const float d = drive_.current;
-      const float gd = 1.0f + 7.0f * d;
-      const float norm = std::sqrt(1.0f + gd * gd) / gd;
+      const float d = drive_.current, gd = driveGain_, norm = driveNorm_;
       for (int c = 0; c < 2; ++c) {
         const float in = x[c];
         const float driven = d > 0 ? in + d * (norm * Shape(gd * in) - in) : in;
@@ -381,11 +441,10 @@ void EffectChain::Process(float* buf, int frames, double rate) noexcept {
 
     // Robot voice: ring modulation by a sine, then a comb tuned to the carrier's period.
     if (robotOn_.current > 0) {
-      const double hz = RobotCarrierHz(carrier_.current);
-      carrierPhase_ += hz / kRate;
+      carrierPhase_ += carrierStep_;
       if (carrierPhase_ >= 1) carrierPhase_ -= 1;
       const float s = sines.At(carrierPhase_);
-      const float period = static_cast<float>(std::clamp(kRate / hz, 44.0, kCombCapacity - 2.0));
+      const float period = combPeriod_;
       float back = static_cast<float>(combPos_) - period;
       if (back < 0) back += kCombCapacity;
       const int i0 = static_cast<int>(back);

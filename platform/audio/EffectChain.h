@@ -104,7 +104,7 @@ class Halfband {
   void Clear() noexcept;
 
  private:
-  std::vector<float> taps_;   ///< the 2K+2 side taps, in time order
+  std::vector<float> taps_;   ///< the 2K+2 side taps, each twice (left, right)
   std::vector<float> upHist_;   ///< interleaved stereo history, twice as long for wrap-free reads
   std::vector<float> downEven_, downOdd_;
   int upPos_ = 0, downPos_ = 0;
@@ -136,23 +136,30 @@ class EffectChain {
   };
   struct Fade {
     float current = 0, target = 0;
-    void Step() noexcept;
+    bool Step() noexcept;  ///< true while moving
   };
   void Targets(const EffectSettings& s) noexcept;
   void FilterCoefficients() noexcept;
+  // What follows from a gliding value, worked out again only while it moves.
+  void DriveChanged() noexcept;
+  void CarrierChanged() noexcept;
+  void DistortionChanged() noexcept;
   void SetDelayTarget(double rate) noexcept;
   void Distort(float& l, float& r) noexcept;
 
   EffectSettings settings_;
+  bool moving_ = true;  ///< a glide or a fade has not arrived yet
   // Filter.
   Glide cutoff_, damping_, drive_, filterGain_;  // cut-off and damping glide slower (see .cpp)
   Fade filterOn_;
   float a1_ = 0, a2_ = 0, a3_ = 0;
+  float driveGain_ = 1, driveNorm_ = 1;
   float ic1_[2] = {}, ic2_[2] = {};
   // Robot.
   Glide carrier_, robotMix_;
   Fade robotOn_;
-  double carrierPhase_ = 0;
+  double carrierPhase_ = 0, carrierStep_ = 0;
+  float combPeriod_ = 44;
   std::vector<float> comb_;
   int combPos_ = 0;
   bool robotClear_ = true;
@@ -161,6 +168,7 @@ class EffectChain {
   Fade distOn_;
   Halfband up1_, up2_, down2_, down1_;
   float prev4_[2] = {};  ///< the last frame at four times the rate (see Distort)
+  float distGain_ = 1, distNorm_ = 1;
   float tone_[2] = {};
   std::vector<float> dry_;
   int dryPos_ = 0;

@@ -17,6 +17,8 @@ constexpr int32_t kParamAudition = 50;
 constexpr int32_t kParamChannelVolume = 60;
 /// DStart's failure bit.
 constexpr int32_t kDirectStartFailed = 0x04;
+/// REffekt's value that makes the name a file path: the effect sound is written there.
+constexpr int32_t kEffektSchreiben = -123;
 
 }  // namespace
 
@@ -78,9 +80,6 @@ void ZeloEngine::RWaveParam(int32_t nummer, int32_t wert) {
 void ZeloEngine::ASetPitch(int32_t p) { mix_->SetPitch(p); }
 int32_t ZeloEngine::ALautGet(int32_t) { return mix_->MasterVolume(); }
 void ZeloEngine::ALautSet(int32_t wert) { mix_->SetMasterVolume(wert); }
-
-/// REffekt's value that makes the name a file path: the effect sound is written there.
-constexpr int32_t kEffektSchreiben = -123;
 
 int32_t ZeloEngine::REffekt(const std::string& name, int32_t wert) {
   if (mix_->SetEffect(name, wert)) return -1;

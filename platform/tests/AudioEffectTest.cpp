@@ -214,6 +214,7 @@ TEST(EffectChainTest, DistortionAddsHarmonicsButNoAliases) {
     if (mag[k] > worstAlias) worstAlias = mag[k], where = k;
   }
   EXPECT_LT(Db(worstAlias / fundamental), -60.0) << "at " << where * 10 << " Hz";
+  RecordProperty("worst_alias_db", std::to_string(Db(worstAlias / fundamental)));
 }
 
 /// Frequency of the left side by zero crossings over frames [from, to).
