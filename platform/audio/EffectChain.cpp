@@ -4,10 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/audio/Gains.h"
 #include "platform/audio/Interpolation.h"
 
@@ -170,68 +166,6 @@ void Halfband::Clear() noexcept {
   upPos_ = downPos_ = 0;
 }
 
-namespace {
-
-/// Writes a frame into a doubled history (at `pos` and `pos + n`), so that the newest n frames
-/// always lie in one run; returns that run, oldest first.
-inline const float* Remember(std::vector<float>& h, int pos, int n, float l, float r) noexcept {
-  float* p = h.data();
-  p[2 * pos] = p[2 * (pos + n)] = l;
-  p[2 * pos + 1] = p[2 * (pos + n) + 1] = r;
-  return p + 2 * (pos + 1);
-}
-
-/// The filtered phase: the side taps (each twice, for both sides) over the run `x` of n frames,
-/// oldest first; n is a multiple of 4. Four lanes (two frames) at a time in two sums, the same order with
-/// and without SSE.
-inline void Convolve(const std::vector<float>& taps, const float* x, int n, float& l, float& r) noexcept {
-  const float* c = taps.data();
-#if defined(__SSE2__)
-  __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
-  for (int i = 0; i < 2 * n; i += 8) {
-    a = _mm_add_ps(a, _mm_mul_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(c + i)));
-    b = _mm_add_ps(b, _mm_mul_ps(_mm_loadu_ps(x + i + 4), _mm_loadu_ps(c + i + 4)));
-  }
-  float s[4];
-  _mm_storeu_ps(s, _mm_add_ps(a, b));
-#else
-  float a[4] = {}, b[4] = {}, s[4];
-  for (int i = 0; i < 2 * n; i += 8) {
-    for (int j = 0; j < 4; ++j) a[j] += x[i + j] * c[i + j];
-    for (int j = 0; j < 4; ++j) b[j] += x[i + 4 + j] * c[i + 4 + j];
-  }
-  for (int j = 0; j < 4; ++j) s[j] = a[j] + b[j];
-#endif
-  l = s[0] + s[2];
-  r = s[1] + s[3];
-}
-
-}  // namespace
-
-// Called six times a frame by the distortion alone: kept inline there.
-__attribute__((always_inline)) inline void Halfband::Up(float l, float r, float* out) noexcept {
-  const float* x = Remember(upHist_, upPos_, n_, l, r);
-  // The even output is the filtered one (gain 2 for the inserted zeros); the odd one is the
-  // input K frames back.
-  Convolve(taps_, x, n_, out[0], out[1]);
-  out[0] *= 2;
-  out[1] *= 2;
-  const float* mid = x + 2 * (n_ - 1 - (n_ - 2) / 2);
-  out[2] = mid[0];
-  out[3] = mid[1];
-  if (++upPos_ == n_) upPos_ = 0;
-}
-
-__attribute__((always_inline)) inline void Halfband::Down(const float* in, float& l, float& r) noexcept {
-  const float* even = Remember(downEven_, downPos_, n_, in[0], in[1]);
-  const float* odd = Remember(downOdd_, downPos_, n_, in[2], in[3]);
-  Convolve(taps_, odd, n_, l, r);
-  const float* mid = even + 2 * (n_ - 1 - (n_ - 2) / 2);
-  l += 0.5f * mid[0];
-  r += 0.5f * mid[1];
-  if (++downPos_ == n_) downPos_ = 0;
-}
-
 // ---- Chain ------------------------------------------------------------------------------
 
 bool EffectChain::Glide::Step() noexcept {
@@ -299,7 +233,7 @@ void EffectChain::Targets(const EffectSettings& s) noexcept {
 void EffectChain::Set(const EffectSettings& s) noexcept {
   settings_ = s;
   Targets(s);
-  moving_ = true;
+  for (bool& m : moving_) m = true;
   delayWanted_ = EchoDelayFrames(FaderAmount(s[EffectParam::EchoTime]), rate_);
 }
 
@@ -310,7 +244,7 @@ void EffectChain::Reset(const EffectSettings& s) noexcept {
                    &feedback_, &echoGain_, &volume_})
     g->current = g->target;
   for (Fade* f : {&filterOn_, &robotOn_, &distOn_, &echoSend_, &volumeOn_}) f->current = f->target;
-  moving_ = false;
+  for (bool& m : moving_) m = false;
   FilterCoefficients();
   DriveChanged();
   CarrierChanged();
@@ -394,35 +328,40 @@ void EffectChain::Process(float* buf, int frames, double rate) noexcept {
     rate_ = rate;
     delayWanted_ = EchoDelayFrames(FaderAmount(settings_[EffectParam::EchoTime]), rate_);
   }
-  const SineTable& sines = Sines();
-  const int latency = Latency();
+  // Section after section over the block: each section's glides and fades advance once a
+  // frame in its own pass, so the result is that of a frame-by-frame chain, whatever the
+  // block size, and each pass is a tight loop.
+  FilterPass(buf, frames);
+  RobotPass(buf, frames);
+  DistortionPass(buf, frames);
+  EchoPass(buf, frames);
+  VolumePass(buf, frames);
+}
+
+void EffectChain::FilterPass(float* buf, int frames) noexcept {
   for (int k = 0; k < frames; ++k) {
     float* x = buf + 2 * k;
     // Without input for a while, a self-oscillating filter is let die away: the chain must
     // fall silent once its voice has ended. Counted per frame, so blocks do not matter.
     silentInput_ = x[0] == 0 && x[1] == 0 ? silentInput_ + 1 : 0;
     const float dampingFloor = silentInput_ > kSilentInputFrames ? 0.05f : -1.0f;
-    // Glides and fades advance once a frame, whatever the block size.
-    if (moving_) {
+    if (moving_[0]) {
       bool m = false;
       if (cutoff_.Step() | damping_.Step()) {
         FilterCoefficients();
         m = true;
       }
       if (drive_.Step()) DriveChanged(), m = true;
-      if (carrier_.Step()) CarrierChanged(), m = true;
-      if (distDrive_.Step()) DistortionChanged(), m = true;
-      for (Glide* g : {&filterGain_, &robotMix_, &toneCoef_, &feedback_, &echoGain_, &volume_}) m |= g->Step();
-      for (Fade* f : {&filterOn_, &robotOn_, &distOn_, &echoSend_, &volumeOn_}) m |= f->Step();
-      moving_ = m;
+      m |= filterGain_.Step();
+      m |= filterOn_.Step();
+      moving_[0] = m;
     }
     if (damping_.current < dampingFloor) {
       damping_.current = dampingFloor;
       FilterCoefficients();
-      moving_ = true;  // the damping glides back towards its target once the input returns
+      moving_[0] = true;  // the damping glides back towards its target once the input returns
     }
-
-    // Filter: drive, then a state-variable low-pass in zero-delay-feedback form.
+    // Drive, then a state-variable low-pass in zero-delay-feedback form.
     if (filterOn_.current > 0) {
       const float d = drive_.current, gd = driveGain_, norm = driveNorm_;
       for (int c = 0; c < 2; ++c) {
@@ -438,14 +377,26 @@ void EffectChain::Process(float* buf, int frames, double rate) noexcept {
     } else if (ic1_[0] != 0 || ic2_[0] != 0 || ic1_[1] != 0 || ic2_[1] != 0) {
       ic1_[0] = ic1_[1] = ic2_[0] = ic2_[1] = 0;
     }
+  }
+}
 
-    // Robot voice: ring modulation by a sine, then a comb tuned to the carrier's period.
+void EffectChain::RobotPass(float* buf, int frames) noexcept {
+  const SineTable& sines = Sines();
+  for (int k = 0; k < frames; ++k) {
+    float* x = buf + 2 * k;
+    if (moving_[1]) {
+      bool m = false;
+      if (carrier_.Step()) CarrierChanged(), m = true;
+      m |= robotMix_.Step();
+      m |= robotOn_.Step();
+      moving_[1] = m;
+    }
+    // Ring modulation by a sine, then a comb tuned to the carrier's period.
     if (robotOn_.current > 0) {
       carrierPhase_ += carrierStep_;
       if (carrierPhase_ >= 1) carrierPhase_ -= 1;
       const float s = sines.At(carrierPhase_);
-      const float period = combPeriod_;
-      float back = static_cast<float>(combPos_) - period;
+      float back = static_cast<float>(combPos_) - combPeriod_;
       if (back < 0) back += kCombCapacity;
       const int i0 = static_cast<int>(back);
       const int i1 = i0 + 1 == kCombCapacity ? 0 : i0 + 1;
@@ -465,75 +416,103 @@ void EffectChain::Process(float* buf, int frames, double rate) noexcept {
       std::fill(comb_.begin(), comb_.end(), 0.0f);
       robotClear_ = true;
     }
+  }
+}
 
-    // Distortion, four times oversampled; the dry path waits as long as the oversampling.
-    {
-      float* d = dry_.data() + 2 * dryPos_;
-      const int readPos = dryPos_ == latency ? 0 : dryPos_ + 1;
-      const float* old = dry_.data() + 2 * readPos;
-      d[0] = x[0];
-      d[1] = x[1];
-      const float dl = old[0], dr = old[1];
-      dryPos_ = readPos;
-      if (distOn_.current > 0 || distOn_.target > 0) {
-        distRunning_ = true;
-        float l = x[0], r = x[1];
-        Distort(l, r);
-        const float tc = toneCoef_.current;
-        tone_[0] += tc * (l - tone_[0]);
-        tone_[1] += tc * (r - tone_[1]);
-        x[0] = dl + distOn_.current * (tone_[0] - dl);
-        x[1] = dr + distOn_.current * (tone_[1] - dr);
-      } else {
-        if (distRunning_) {
-          distRunning_ = false;
-          up1_.Clear();
-          up2_.Clear();
-          down2_.Clear();
-          down1_.Clear();
-          prev4_[0] = prev4_[1] = tone_[0] = tone_[1] = 0;
-        }
-        x[0] = dl;
-        x[1] = dr;
-      }
+void EffectChain::DistortionPass(float* buf, int frames) noexcept {
+  const int latency = Latency();
+  for (int k = 0; k < frames; ++k) {
+    float* x = buf + 2 * k;
+    if (moving_[2]) {
+      bool m = false;
+      if (distDrive_.Step()) DistortionChanged(), m = true;
+      m |= toneCoef_.Step();
+      m |= distOn_.Step();
+      moving_[2] = m;
     }
-
-    // Echo: one delay line per side, a gentle low-pass in the loop. The switch fades what is
-    // sent in; what is in the line rings out.
-    {
-      if (delayFade_ == 0 && delayWanted_ != delay_) {
-        delayNext_ = delayWanted_;
-        delayFade_ = kEchoFadeFrames;
+    // Four times oversampled; the dry path waits as long as the oversampling.
+    float* d = dry_.data() + 2 * dryPos_;
+    const int readPos = dryPos_ == latency ? 0 : dryPos_ + 1;
+    const float* old = dry_.data() + 2 * readPos;
+    d[0] = x[0];
+    d[1] = x[1];
+    const float dl = old[0], dr = old[1];
+    dryPos_ = readPos;
+    if (distOn_.current > 0 || distOn_.target > 0) {
+      distRunning_ = true;
+      float l = x[0], r = x[1];
+      Distort(l, r);
+      const float tc = toneCoef_.current;
+      tone_[0] += tc * (l - tone_[0]);
+      tone_[1] += tc * (r - tone_[1]);
+      x[0] = dl + distOn_.current * (tone_[0] - dl);
+      x[1] = dr + distOn_.current * (tone_[1] - dr);
+    } else {
+      if (distRunning_) {
+        distRunning_ = false;
+        up1_.Clear();
+        up2_.Clear();
+        down2_.Clear();
+        down1_.Clear();
+        prev4_[0] = prev4_[1] = tone_[0] = tone_[1] = 0;
       }
-      const auto tap = [&](int64_t d, int c) {
-        int64_t at = echoPos_ - d;
-        if (at < 0) at += kEchoCapacity;
-        return echo_[static_cast<size_t>(2 * at + c)];
-      };
-      float peak = 0;
-      for (int c = 0; c < 2; ++c) {
-        float y = tap(delay_, c);
-        if (delayFade_ > 0) {
-          const float a = 1.0f - static_cast<float>(delayFade_) / kEchoFadeFrames;
-          y += a * (tap(delayNext_, c) - y);
-        }
-        loop_[c] += kEchoLoopCoef * (y - loop_[c]);
-        const float w = echoSend_.current * x[c] + feedback_.current * loop_[c];
-        echo_[static_cast<size_t>(2 * echoPos_ + c)] = w;
-        x[c] += echoGain_.current * y;
-        peak = std::max({peak, std::fabs(w), std::fabs(x[c])});
-      }
-      if (delayFade_ > 0 && --delayFade_ == 0) delay_ = delayNext_;
-      if (++echoPos_ == kEchoCapacity) echoPos_ = 0;
-      quietNeeded_ = std::max(delay_, delayNext_) + 4096;
-      quietFrames_ = peak < kQuiet ? quietFrames_ + 1 : 0;
+      x[0] = dl;
+      x[1] = dr;
     }
+  }
+}
 
-    // Output volume.
+void EffectChain::EchoPass(float* buf, int frames) noexcept {
+  // One delay line per side, a gentle low-pass in the loop. The switch fades what is sent in;
+  // what is in the line rings out.
+  const auto tap = [&](int64_t d, int c) {
+    int64_t at = echoPos_ - d;
+    if (at < 0) at += kEchoCapacity;
+    return echo_[static_cast<size_t>(2 * at + c)];
+  };
+  for (int k = 0; k < frames; ++k) {
+    float* x = buf + 2 * k;
+    if (moving_[3]) {
+      bool m = feedback_.Step();
+      m |= echoGain_.Step();
+      m |= echoSend_.Step();
+      moving_[3] = m;
+    }
+    if (delayFade_ == 0 && delayWanted_ != delay_) {
+      delayNext_ = delayWanted_;
+      delayFade_ = kEchoFadeFrames;
+    }
+    float peak = 0;
+    for (int c = 0; c < 2; ++c) {
+      float y = tap(delay_, c);
+      if (delayFade_ > 0) {
+        const float a = 1.0f - static_cast<float>(delayFade_) / kEchoFadeFrames;
+        y += a * (tap(delayNext_, c) - y);
+      }
+      loop_[c] += kEchoLoopCoef * (y - loop_[c]);
+      const float w = echoSend_.current * x[c] + feedback_.current * loop_[c];
+      echo_[static_cast<size_t>(2 * echoPos_ + c)] = w;
+      x[c] += echoGain_.current * y;
+      peak = std::max({peak, std::fabs(w), std::fabs(x[c])});
+    }
+    if (delayFade_ > 0 && --delayFade_ == 0) delay_ = delayNext_;
+    if (++echoPos_ == kEchoCapacity) echoPos_ = 0;
+    quietNeeded_ = std::max(delay_, delayNext_) + 4096;
+    quietFrames_ = peak < kQuiet ? quietFrames_ + 1 : 0;
+  }
+}
+
+void EffectChain::VolumePass(float* buf, int frames) noexcept {
+  for (int k = 0; k < frames; ++k) {
+    if (moving_[4]) {
+      bool m = volume_.Step();
+      m |= volumeOn_.Step();
+      moving_[4] = m;
+    }
     if (volumeOn_.current > 0) {
       const float g = 1.0f + volumeOn_.current * (volume_.current - 1.0f);
-      x[0] *= g;
-      x[1] *= g;
+      buf[2 * k] *= g;
+      buf[2 * k + 1] *= g;
     }
   }
 }

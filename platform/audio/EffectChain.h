@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SpscQueue.h"
 
@@ -92,20 +96,73 @@ float SectionGain(float amount);
 double KeyRatio(int32_t key);
 
 /// A two-times halfband interpolator and decimator (Kaiser-windowed sinc of 4K+3 taps) for one
-/// stereo stream.
+/// stereo stream. Up and Down run six times a frame in the distortion, so they are inline.
 class Halfband {
  public:
-  /// `halfLength` K; `beta` the Kaiser window's shape.
+  /// `halfLength` K (2K + 2 a multiple of 4); `beta` the Kaiser window's shape.
   Halfband(int halfLength, double beta);
   /// One input frame becomes two output frames (out: L R L R).
-  void Up(float l, float r, float* out) noexcept;
+  void Up(float l, float r, float* out) noexcept {
+    const float* x = Remember(upHist_, upPos_, l, r);
+    // The even output is the filtered one (gain 2 for the inserted zeros); the odd one is the
+    // input K frames back.
+    Convolve(x, out[0], out[1]);
+    out[0] *= 2;
+    out[1] *= 2;
+    const float* mid = x + 2 * (n_ - 1 - (n_ - 2) / 2);
+    out[2] = mid[0];
+    out[3] = mid[1];
+    if (++upPos_ == n_) upPos_ = 0;
+  }
   /// Two input frames (in: L R L R) become one output frame.
-  void Down(const float* in, float& l, float& r) noexcept;
+  void Down(const float* in, float& l, float& r) noexcept {
+    const float* even = Remember(downEven_, downPos_, in[0], in[1]);
+    const float* odd = Remember(downOdd_, downPos_, in[2], in[3]);
+    Convolve(odd, l, r);
+    const float* mid = even + 2 * (n_ - 1 - (n_ - 2) / 2);
+    l += 0.5f * mid[0];
+    r += 0.5f * mid[1];
+    if (++downPos_ == n_) downPos_ = 0;
+  }
   void Clear() noexcept;
 
  private:
-  std::vector<float> taps_;   ///< the 2K+2 side taps, each twice (left, right)
-  std::vector<float> upHist_;   ///< interleaved stereo history, twice as long for wrap-free reads
+  /// Writes a frame into a doubled history (at `pos` and `pos + n`), so that the newest n
+  /// frames always lie in one run; returns that run, oldest first.
+  const float* Remember(std::vector<float>& h, int pos, float l, float r) noexcept {
+    float* p = h.data();
+    p[2 * pos] = p[2 * (pos + n_)] = l;
+    p[2 * pos + 1] = p[2 * (pos + n_) + 1] = r;
+    return p + 2 * (pos + 1);
+  }
+  /// The filtered phase: the side taps (each twice, for both sides) over the run `x` of n
+  /// frames, oldest first. Four lanes (two frames) at a time in two sums, the same order with
+  /// and without SSE, so both give the same samples.
+  void Convolve(const float* x, float& l, float& r) const noexcept {
+    const float* c = taps_.data();
+    const int n = n_;
+#if defined(__SSE2__)
+    __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
+    for (int i = 0; i < 2 * n; i += 8) {
+      a = _mm_add_ps(a, _mm_mul_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(c + i)));
+      b = _mm_add_ps(b, _mm_mul_ps(_mm_loadu_ps(x + i + 4), _mm_loadu_ps(c + i + 4)));
+    }
+    float s[4];
+    _mm_storeu_ps(s, _mm_add_ps(a, b));
+#else
+    float a[4] = {}, b[4] = {}, s[4];
+    for (int i = 0; i < 2 * n; i += 8) {
+      for (int j = 0; j < 4; ++j) a[j] += x[i + j] * c[i + j];
+      for (int j = 0; j < 4; ++j) b[j] += x[i + 4 + j] * c[i + 4 + j];
+    }
+    for (int j = 0; j < 4; ++j) s[j] = a[j] + b[j];
+#endif
+    l = s[0] + s[2];
+    r = s[1] + s[3];
+  }
+
+  std::vector<float> taps_;  ///< the 2K+2 side taps, each twice (left, right)
+  std::vector<float> upHist_;  ///< interleaved stereo history, twice as long for wrap-free reads
   std::vector<float> downEven_, downOdd_;
   int upPos_ = 0, downPos_ = 0;
   int n_ = 0;  ///< 2K+2
@@ -146,9 +203,15 @@ class EffectChain {
   void DistortionChanged() noexcept;
   void SetDelayTarget(double rate) noexcept;
   void Distort(float& l, float& r) noexcept;
+  void FilterPass(float* buf, int frames) noexcept;
+  void RobotPass(float* buf, int frames) noexcept;
+  void DistortionPass(float* buf, int frames) noexcept;
+  void EchoPass(float* buf, int frames) noexcept;
+  void VolumePass(float* buf, int frames) noexcept;
 
   EffectSettings settings_;
-  bool moving_ = true;  ///< a glide or a fade has not arrived yet
+  /// Per section (filter, robot, distortion, echo, volume): a glide or a fade has not arrived.
+  bool moving_[5] = {true, true, true, true, true};
   // Filter.
   Glide cutoff_, damping_, drive_, filterGain_;  // cut-off and damping glide slower (see .cpp)
   Fade filterOn_;
