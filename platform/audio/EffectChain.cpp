@@ -538,6 +538,7 @@ void EffectUnit::ApplyCommands() noexcept {
         break;
       case EffectCommand::Kind::Stop: Stop(); break;
       case EffectCommand::Kind::Set: Set(c.param, c.value); break;
+      case EffectCommand::Kind::Silence: Silence(); break;
     }
   }
   sounding_.store(VoicePlaying(), std::memory_order_release);
@@ -588,6 +589,14 @@ void EffectUnit::Start() noexcept {
 void EffectUnit::Stop() noexcept {
   for (Voice& v : voices_)
     if (v.on && v.release == 0) v.release = kVoiceRelease;
+}
+
+void EffectUnit::Silence() noexcept {
+  for (Voice& v : voices_) {
+    Release(v.sound);
+    v.on = false;
+  }
+  chain_.Reset(settings_);
 }
 
 void EffectUnit::Set(EffectParam p, int32_t value) noexcept {

@@ -255,7 +255,7 @@ class EffectChain {
 
 /// What the UI thread asks of the effect unit on the renderer thread.
 struct EffectCommand {
-  enum class Kind : uint8_t { Load, Start, Stop, Set };
+  enum class Kind : uint8_t { Load, Start, Stop, Set, Silence };
   Kind kind = Kind::Stop;
   EffectParam param = EffectParam::Taste;
   int32_t value = 0;
@@ -287,6 +287,8 @@ class EffectUnit {
   void Start() noexcept;
   /// The sound fades out; the echo rings on.
   void Stop() noexcept;
+  /// Every voice and the chain fall silent at once (nothing is heard meanwhile: an export).
+  void Silence() noexcept;
   void Set(EffectParam p, int32_t value) noexcept;
   const EffectSettings& Settings() const { return settings_; }
   /// True while the unit makes sound (a voice plays or the chain rings).

@@ -348,6 +348,8 @@ bool MixEngine::BeginExport(const std::string& file, int64_t bytes) {
   auto target = std::make_unique<WaveExport>(file, TimelineFrames(bytes),
                                              (startSerial_ + 1) & 0xFFFF);
   if (!target->Open()) return false;
+  // The file holds the mix alone: an effect sound or its echo still ringing is not written.
+  SilenceEffect();
   export_ = std::move(target);
   exportedFrames_.store(0);
   exportStop_.store(false);

@@ -126,6 +126,8 @@ class MixEngine {
   bool RestartEffect();
   /// The effect sound fades out; its echo rings on.
   void StopEffect();
+  /// The effect sound and its echo end at once (a wave export holds the mix alone).
+  void SilenceEffect();
   /// Sets a named value of the unit (names without case); false for an unknown name.
   bool SetEffect(const std::string& name, int32_t value);
   const EffectSettings& EffectValues() const { return effectSettings_; }

@@ -67,6 +67,12 @@ void MixEngine::StopEffect() {
   SendEffect(stop);
 }
 
+void MixEngine::SilenceEffect() {
+  EffectCommand silence;
+  silence.kind = EffectCommand::Kind::Silence;
+  SendEffect(silence);
+}
+
 bool MixEngine::SetEffect(const std::string& name, int32_t value) {
   for (int i = 0; i < kEffectParamCount; ++i) {
     if (strcasecmp(name.c_str(), kEffectParamNames[i]) != 0) continue;

@@ -8,6 +8,7 @@
 #include <complex>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "platform/audio/EffectChain.h"
 #include "platform/tests/AudioProben.h"
@@ -429,6 +430,26 @@ TEST_F(EffectEngineTest, TheSoundCountsAsPlayingFromItsStartUntilItEnds) {
   engine_.RWaveStop();
   Render(1000);
   EXPECT_EQ(engine_.RWaveLaeuft(), 0);
+}
+
+TEST_F(EffectEngineTest, AWaveExportHoldsTheMixWithoutTheEffectSound) {
+  Container c({Sine(44100, 300, 16000)});
+  engine_.REffekt("LoopMode", 1);
+  engine_.REffekt("EchoLed", 1);
+  ASSERT_EQ(engine_.RWaveLaden("", 0, c.File(), c.Offset(0), c.Size(0)), -1);
+  Render(4410);
+  const std::string path = zelo::test::FreshHome() + "song.wav";
+  ASSERT_EQ(engine_.AExport(path, 8000 * 4), -1);
+  engine_.AStart(0);
+  engine_.APos(100000 * 4);
+  for (int i = 0; i < 5000 && engine_.Mix().TimeFrames() < 9000; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  engine_.AStop();
+  ASSERT_EQ(engine_.AExport("", 0), -1);
+  SF_INFO info;
+  const Pcm exported = ReadWav(path, info);
+  ASSERT_EQ(info.frames, 8000);
+  EXPECT_EQ(MaxStep(exported), 0) << "an empty song exports silence";
 }
 
 TEST_F(EffectEngineTest, StoppingFadesAndTheMeterReadsTheEffectSound) {
