@@ -46,8 +46,8 @@ constexpr int kVoiceRampIn = 64;
 constexpr int kVoiceRelease = EffectUnit::kReleaseFrames;
 /// The halfband filters: the outer pair (44.1 to 88.2 kHz) passes 19 kHz and stops from
 /// 25 kHz with about 75 dB; the inner pair (88.2 to 176.4 kHz) has a wide transition.
-constexpr int kOuterHalf = 15;
-constexpr double kOuterBeta = 7.3;
+constexpr int kOuterHalf = 13;
+constexpr double kOuterBeta = 6.0;
 constexpr int kInnerHalf = 3;
 constexpr double kInnerBeta = 8.0;
 static_assert((2 * kOuterHalf + 2) % 4 == 0 && (2 * kInnerHalf + 2) % 4 == 0, "Convolve takes two frames twice a step");

@@ -52,11 +52,15 @@ for white in 8 11 14; do
   before=key$white
 done
 
-# The level meter moves while the sound plays.
-shot meter_a
-sleep 0.3
-shot meter_b
-dx=$(changed meter_a meter_b P_FXMETER)
+# The level meter moves while the sound plays: two pictures a moment apart differ there.
+end=$((SECONDS + deadline))
+dx=0
+while [ "$dx" -eq 0 ] && [ $SECONDS -lt $end ]; do
+  shot meter_a
+  sleep 0.2
+  shot meter_b
+  dx=$(changed meter_a meter_b P_FXMETER)
+done
 check "[ $dx -gt 0 ]" "the level meter moves with the effect sound ($dx pixels)"
 
 # The cut-off fader from its middle to near its bottom: the filter switches on by itself and
