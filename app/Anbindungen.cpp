@@ -7,6 +7,7 @@
 
 #include "app/Anwendung.h"
 #include "app/Verbund.h"
+#include "tools/Effekteinheit.h"
 #include "arrangement/Mixverwaltung.h"
 #include "dialogs/Fortschritt.h"
 #include "dialogs/Menuefenster.h"
@@ -107,6 +108,13 @@ void Transportseite::ScrollUndHalteklickStoppen() {
   if (v_.ansicht_) v_.ansicht_->ScrollUndHalteklickStoppen();
 }
 bool Transportseite::ScrollWiederholt() { return v_.ansicht_ && v_.ansicht_->ScrollWiederholt(); }
+// The effect preview: playback stops it; a stop of the song restarts a looping one.
+void Transportseite::Effektstop() { v_.Effekte().Effektstop("immer"); }
+bool Transportseite::EffektvorschauLoop() {
+  return v_.Effekte().EffektSpielt() && v_.app_->Objekte()[tools::kLoopSchalter].Wert != 0;
+}
+void Transportseite::EffektNeustart() { v_.Effekte().EffektPlay("alt"); }
+
 void Transportseite::SchnellreglerSchliessen() {
   widgets::Grafik_FX& fx = v_.Fx();
   if (fx.QuickRegler > 0) fx.ReglerClose(static_cast<int16_t>(fx.QuickRegler - 1));

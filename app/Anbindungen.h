@@ -43,6 +43,9 @@ class Transportseite final : public playback::Transportumgebung {
   bool ScrollWiederholt() override;
   void SchnellreglerSchliessen() override;
   void SampleEditorSchliessen() override;
+  void Effektstop() override;
+  bool EffektvorschauLoop() override;
+  void EffektNeustart() override;
   void TimerJederDurchlauf() override;
   void Halteklick() override;
   void MetronomVorbereiten() override;

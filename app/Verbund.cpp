@@ -7,6 +7,7 @@
 
 #include "app/Anbindungen.h"
 #include "app/Anwendung.h"
+#include "app/Effektanbindung.h"
 #include "arrangement/Ansicht.h"
 #include "arrangement/Ansichtsteuerung.h"
 #include "arrangement/Mixverwaltung.h"
@@ -32,6 +33,8 @@
 #include "widgets/Bildbox.h"
 #include "widgets/Grafik_FX.h"
 #include "widgets/Seitenregler.h"
+#include "tools/Effekteinheit.h"
+#include "tools/Speichern.h"
 
 namespace zelo::app {
 
@@ -125,7 +128,7 @@ class Verbund::Widgetteil final : public pages::Widgetbedienung {
   void SEDraw() override { Fx().SEDraw(0); }
   int TastaturMouseDown(int b, int s, int x, int y) override { return Fx().TastaturMouseDown(B(b), B(s), x, y); }
   int TastaturMouseMove(int b, int s, int x, int y) override { return Fx().TastaturMouseMove(B(b), B(s), x, y); }
-  void TastaturEinrichten(int) override { verbund_.offene_.Melden("TastaturEinrichten"); }
+  void TastaturEinrichten(int element) override { verbund_.effektanbindung_->TastaturEinrichten(element); }
   int MatrixMouseDown(int b, int s, int x, int y) override { return Fx().MatrixMouseDown(B(b), B(s), x, y); }
   int MatrixMouseMove(int b, int s, int x, int y) override { return Fx().MatrixMouseMove(B(b), B(s), x, y); }
   void MatrixEinrichten(int) override { verbund_.offene_.Melden("MatrixEinrichten"); }
@@ -166,21 +169,11 @@ class Verbund::Bibliotheksteil final : public pages::Bibliotheksbedienung {
   Verbund& verbund_;
 };
 
-/// The rooms not built yet: the effects unit and the sound tools. Each command is reported by
+/// The rooms not built yet: the sound tools but the effects unit. Each command is reported by
 /// name; questions answer "nothing there".
-class Verbund::OffeneTeile final : public pages::Effektbedienung, public pages::Werkzeugbedienung {
+class Verbund::OffeneTeile final : public pages::Werkzeugbedienung {
  public:
   explicit OffeneTeile(Verbund& verbund) : verbund_(verbund) {}
-
-  void Effektstop(const std::string&) override { Melden("Effektstop"); }
-  void EffektPlay(const std::string&) override { Melden("EffektPlay"); }
-  void EffektSchalter(int) override { Melden("EffektSchalter"); }
-  void EffektSpeichern() override { Melden("EffektSpeichern"); }
-  bool EffektSpielt() override { return false; }
-  bool EffektSampleGewaehlt() override { return false; }
-  std::string EffektSampleName() override { return {}; }
-  void EffektSampleSetzen(int) override { Melden("EffektSampleSetzen"); }
-  void EffektNeuLaden() override { Melden("EffektNeuLaden"); }
 
   bool NimmtAuf() override { return false; }
   void AufnahmeUmschalten() override { Melden("AufnahmeUmschalten"); }
@@ -236,7 +229,7 @@ class Verbund::Mischpultziele final : public mixer::Reglerziele {
     if (verbund_.ansicht_) verbund_.ansicht_->HScrollUebernehmen(takt);
   }
   void Zeitdehnung(int, int32_t) override { verbund_.offene_.Melden("Zeitdehnung"); }
-  void Effektparameter(int, int32_t) override { verbund_.offene_.Melden("Effektparameter"); }
+  void Effektparameter(int element, int32_t wert) override { verbund_.effekte_->ReglerBewegt(element, wert); }
   void Mixtext(const std::string& text, uint32_t bisMs) override {
     verbund_.wg_->AnzeigeSperreBis = bisMs;
     verbund_.transportseite_->Mixtext(text);
@@ -281,6 +274,10 @@ void Verbund::Verbinden(Anwendung& anwendung) {
       [this](int element) { ArrangementEinrichten(element); }, offene_});
   offeneTeile_ = std::make_unique<OffeneTeile>(*this);
   mischpultziele_ = std::make_unique<Mischpultziele>(*this);
+  effektanbindung_ = std::make_unique<Effektanbindung>(*this);
+  effekte_ = std::make_unique<tools::Effekteinheit>(
+      tools::Effektteile{a.Engine(), a.Objekte(), katalog_, container_, *effektanbindung_});
+  speicher_ = std::make_unique<tools::Speicher>(a.Engine(), katalog_, *effektanbindung_);
   mischpult_ = std::make_unique<mixer::Mischpult>(
       mixer::Mischpultumgebung{a.Engine(), a.Objekte(), *fx_, *regler_, a.Texte(), a.Uhr(), *mischpultziele_});
   mischpult_->DrumklaengeKennen(katalog_);
@@ -293,7 +290,7 @@ void Verbund::Verbinden(Anwendung& anwendung) {
       [this] { return gruppen_.get(); }, [this] { return sampi_.get(); }});
   aktionen_ = std::make_unique<pages::Aktionen>(pages::Aktionen{
       *programmteil_, *widgetteil_, *programmteil_, *bibliotheksteil_, *ansichtsteuerung_, *transportsteuerung_,
-      *mischpult_, *offeneTeile_, *offeneTeile_, *disk_});
+      *mischpult_, *effekte_, *offeneTeile_, *disk_});
   pages::SeitenUmgebung su{a.Objekte(),     seitendaten_, a.Ordner(), a.Layout(), a.Masse(),
                            a.Texte(),       a.Fonttabelle(), a.Engine(), a.Gfx(),  a.Fonts(),
                            a.Uhr(),         [&a] { return a.Fenster(); }, *aktionen_,
@@ -498,6 +495,14 @@ void Verbund::ModalesEreignis(const SDL_Event& e) {
     const platform::Rect& k = fortschritt_->Geometrie().Abbrechen;
     fortschritt_->MausDown(k.x + 1, k.y + 1);
   }
+}
+
+void Verbund::Effektstop(const std::string& modus) {
+  if (effekte_) effekte_->Effektstop(modus);
+}
+
+void Verbund::PlayerNeuLaden() {
+  if (effekte_) effekte_->EffektNeuLaden();
 }
 
 void Verbund::AllStop(const std::string& grund) {

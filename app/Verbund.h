@@ -56,9 +56,15 @@ class Grafik_FX;
 class Seitenregler;
 }  // namespace zelo::widgets
 
+namespace zelo::tools {
+class Effekteinheit;
+class Speicher;
+}  // namespace zelo::tools
+
 namespace zelo::app {
 
 class Anwendung;
+class Effektanbindung;
 class Ansichtseite;
 class Listenseite;
 class Importseite;
@@ -116,8 +122,8 @@ class Verbund final : public Subsysteme {
   bool NimmtAuf() override { return false; }
   bool WerkzeugKlingt() override { return false; }
   void StopGrund(int) override { offene_.Melden("StopGrund"); }
-  void Effektstop(const std::string&) override { offene_.Melden("Effektstop"); }
-  void PlayerNeuLaden() override { offene_.Melden("PlayerNeuLaden"); }
+  void Effektstop(const std::string& modus) override;
+  void PlayerNeuLaden() override;
 
   // Setup.
   void SetupDialog(int betriebsart) override;
@@ -151,6 +157,9 @@ class Verbund final : public Subsysteme {
   /// An event while a coding job holds the window: the progress box's Cancel and repaints.
   void ModalesEreignis(const SDL_Event& e);
   mixer::Kanaltabellen& Kanaele() { return mischpult_->Kanaele(); }
+  /// The effects unit of the effect page, and the store of the sound tools.
+  tools::Effekteinheit& Effekte() { return *effekte_; }
+  tools::Speicher& Speicher() { return *speicher_; }
   /// The arrangement view; null until the main page was first shown with the engine running.
   arrangement::Ansicht* Ansicht() { return ansicht_.get(); }
   widgets::Grafik_FX& Fx() { return *fx_; }
@@ -183,6 +192,7 @@ class Verbund final : public Subsysteme {
   friend class Listenseite;
   friend class Transportseite;
   friend class Importseite;
+  friend class Effektanbindung;
 
   Anwendung* app_ = nullptr;
   pages::Seitendaten seitendaten_;
@@ -193,6 +203,9 @@ class Verbund final : public Subsysteme {
   std::unique_ptr<arrangement::Ansichtsteuerung> ansichtsteuerung_;
   std::unique_ptr<OffeneTeile> offeneTeile_;
   std::unique_ptr<Mischpultziele> mischpultziele_;
+  std::unique_ptr<Effektanbindung> effektanbindung_;
+  std::unique_ptr<tools::Effekteinheit> effekte_;
+  std::unique_ptr<tools::Speicher> speicher_;
   std::unique_ptr<mixer::Mischpult> mischpult_;
   std::unique_ptr<pages::Aktionen> aktionen_;
   std::unique_ptr<pages::Seitensteuerung> seiten_;

@@ -103,6 +103,8 @@ class Engine {
   virtual int32_t RWaveLaden(const std::string& datei, int32_t mode, const MappedFile* container,
                              int64_t offset, int64_t groesse) = 0;
   virtual void RWaveStop() = 0;
+  /// -1 while the sound RWaveLaden started plays (a sound played once ends by itself), 0 after.
+  virtual int32_t RWaveLaeuft() = 0;
   virtual int32_t RWavToTemp(const std::string& quelle, const std::string& ziel, int32_t a,
                              const MappedFile* container, int64_t offset, int64_t groesse, int32_t b) = 0;
 

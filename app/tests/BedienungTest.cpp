@@ -26,13 +26,10 @@ namespace {
 
 /// The actions whose rooms are not built yet. Each room that joins takes its names off.
 const std::set<std::string> kNochNichtGebaut = {
-    // The effects unit.
-    "EffektPlay", "Effektstop", "EffektSchalter", "EffektSpeichern", "EffektSampleSetzen", "EffektNeuLaden",
-    "Effektparameter", "TastaturEinrichten",
     // The sound tools: recorder, the drum text hook, generator, time stretch.
     "AufnahmeUmschalten", "AufnahmeSpur", "DrumTextKlick", "GeneratorAufnahmeBeenden",
     "GeneratorAktion", "GeneratorPreset", "GeneratorQuelle", "GeneratorEinrichten", "MatrixPlay", "MatrixEinrichten",
-    "MatrixStreifenEinrichten", "StretchAktion", "StretchLaden", "StretchStarten", "Zeitdehnung", "PlayerNeuLaden",
+    "MatrixStreifenEinrichten", "StretchAktion", "StretchLaden", "StretchStarten", "Zeitdehnung",
     "StopGrund",
     // The disk: import and export.
     "Import", "Export",

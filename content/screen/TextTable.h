@@ -172,6 +172,9 @@ inline const std::vector<TextEntry>& TextTable() {
       {265, "M_CONVERTASK3", " BPM to 140 BPM?"},
       {266, "M_CONVERTING", "Converting the tempo..."},
       {267, "M_CONVERTABORT", "Stop the tempo conversion of the imported sounds?"},
+      {268, "M_SOUNDSAVEFAILED1", "The new sound could not be written as"},
+      {269, "M_SOUNDSAVEFAILED2", ". Check that you may write to the working folder and that the disk is not full. Nothing was added to the library."},
+      {270, "M_SOUNDSAVETITLE", "Store sound"},
   };
   return table;
 }

@@ -1,7 +1,5 @@
 #include "platform/audio/MixEngine.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cassert>
 #include <chrono>
@@ -11,6 +9,7 @@
 
 #include "platform/MappedFile.h"
 #include "platform/audio/Devices.h"
+#include "platform/audio/WaveWriter.h"
 
 namespace zelo::platform::audio {
 namespace {
@@ -40,22 +39,11 @@ void Prefault(const uint8_t* bytes, int64_t length) {
 class WaveExport {
  public:
   WaveExport(std::string path, int64_t limitFrames, uint32_t serial)
-      : path_(std::move(path)), temp_(path_ + ".part"), limitFrames_(limitFrames), serial_(serial) {}
-  ~WaveExport() {
-    if (file_) {
-      sf_close(file_);
-      std::remove(temp_.c_str());
-    }
-  }
+      : file_(std::move(path)), limitFrames_(limitFrames), serial_(serial) {}
 
   bool Open() {
-    SF_INFO info{};
-    info.samplerate = kSampleRate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    file_ = sf_open(temp_.c_str(), SFM_WRITE, &info);
     buffer_.reserve(kBufferFrames * 2);
-    return file_ != nullptr;
+    return file_.Ok();
   }
   /// Export worker thread.
   void Write(const int16_t* pcm, int frames) {
@@ -65,35 +53,23 @@ class WaveExport {
   /// UI thread, after the worker ended.
   bool Finish() {
     Flush();
-    sf_write_sync(file_);
-    bool ok = !failed_ && sf_close(file_) == 0;
-    file_ = nullptr;
-    ok = ok && std::rename(temp_.c_str(), path_.c_str()) == 0;
-    if (!ok) std::remove(temp_.c_str());
-    return ok;
+    return file_.Finish();
   }
   /// UI thread, after the worker ended: the file goes, the name keeps what it held.
-  void Discard() {
-    sf_close(file_);
-    file_ = nullptr;
-    std::remove(temp_.c_str());
-  }
+  void Discard() { file_.Discard(); }
   int64_t LimitFrames() const { return limitFrames_; }
   uint32_t Serial() const { return serial_; }
 
  private:
   static constexpr size_t kBufferFrames = 16384;
   void Flush() {
-    const auto frames = static_cast<sf_count_t>(buffer_.size() / 2);
-    if (frames > 0 && sf_writef_short(file_, buffer_.data(), frames) != frames) failed_ = true;
+    file_.Write(buffer_.data(), static_cast<int64_t>(buffer_.size() / 2));
     buffer_.clear();
   }
-  std::string path_, temp_;
+  WaveWriter file_;
   int64_t limitFrames_;
   uint32_t serial_;
-  SNDFILE* file_ = nullptr;
   std::vector<int16_t> buffer_;
-  bool failed_ = false;
 };
 
 MixEngine::MixEngine(const EngineOptions& options)
@@ -101,13 +77,19 @@ MixEngine::MixEngine(const EngineOptions& options)
       uiThread_(std::this_thread::get_id()),
       mixer_(std::make_unique<Mixer>()),
       active_(options.device),
-      scratch_(static_cast<size_t>(kMaxBlockFrames) * 2) {
+      scratch_(static_cast<size_t>(kMaxBlockFrames) * 2),
+      effect_(std::make_unique<EffectUnit>()) {
   std::fill(std::begin(volumes_), std::end(volumes_), kFaderReference);
+  mixer_->SetEffectUnit(effect_.get());
 }
 
 MixEngine::~MixEngine() {
   EndExport();
   Close();
+  // No renderer runs any more: the unit lets go of its sounds before they are freed.
+  mixer_->SetEffectUnit(nullptr);
+  effect_.reset();
+  if (effectSound_.owner) effectSound_.owner->users.fetch_sub(1, std::memory_order_acq_rel);
   files_.Clear();
 }
 
@@ -208,26 +190,32 @@ bool MixEngine::Send(const Command& command, bool mustArrive) {
   return false;
 }
 
-bool MixEngine::Play(const PlayRequest& r) {
-  AssertUiThread();
-  if (r.channel < 0 || r.channel >= kChannelCount) return false;
-  SoundView sound;
+bool MixEngine::SourceView(const PlayRequest& r, SoundView& sound) {
   if (r.location == kLocationOwnFile) {
     SharedSound* s = files_.Get(r.file);
     if (!s) return false;
     sound.bytes = reinterpret_cast<const uint8_t*>(s->pcm.data());
     sound.frames = static_cast<int64_t>(s->pcm.size() / 2);
     sound.owner = s;
-  } else {
-    const MappedFile* file = r.location == kLocationSiblingCache ? r.siblingCache : r.container;
-    if (!file || !file->IsOpen() || !file->Data()) return false;
-    if (r.offset < 0 || r.size <= 0 || r.offset >= file->Size()) return false;
-    const int64_t available = std::min(r.size, file->Size() - r.offset);
-    sound.bytes = file->Data() + r.offset;
-    sound.frames = available / kBytesPerFrame;
-    containerSizes_[{file, r.offset}] = r.size;
-    Prefault(sound.bytes, available);
+    return true;
   }
+  const MappedFile* file = r.location == kLocationSiblingCache ? r.siblingCache : r.container;
+  if (!file || !file->IsOpen() || !file->Data()) return false;
+  if (r.offset < 0 || r.size <= 0 || r.offset >= file->Size()) return false;
+  const int64_t available = std::min(r.size, file->Size() - r.offset);
+  sound.bytes = file->Data() + r.offset;
+  sound.frames = available / kBytesPerFrame;
+  sound.owner = nullptr;
+  containerSizes_[{file, r.offset}] = r.size;
+  Prefault(sound.bytes, available);
+  return true;
+}
+
+bool MixEngine::Play(const PlayRequest& r) {
+  AssertUiThread();
+  if (r.channel < 0 || r.channel >= kChannelCount) return false;
+  SoundView sound;
+  if (!SourceView(r, sound)) return false;
 
   int64_t start = BytesToFrames(r.start);
   int64_t skip = std::max<int64_t>(0, BytesToFrames(r.skip));
@@ -360,6 +348,8 @@ bool MixEngine::BeginExport(const std::string& file, int64_t bytes) {
   auto target = std::make_unique<WaveExport>(file, TimelineFrames(bytes),
                                              (startSerial_ + 1) & 0xFFFF);
   if (!target->Open()) return false;
+  // The file holds the mix alone: an effect sound or its echo still ringing is not written.
+  SilenceEffect();
   export_ = std::move(target);
   receiver_ = nextReceiver_;
   exportedFrames_.store(0);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/audio/EffectChain.h"
 #include "platform/audio/EngineOptions.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundFiles.h"
@@ -120,6 +121,32 @@ class MixEngine {
   /// Output frames the running export has written so far.
   int64_t ExportedFrames() const { return exportedFrames_.load(std::memory_order_acquire); }
 
+  // --- Effect unit (MixEngineEffects.cpp) -------------------------------------------------
+  /// Loads a sound (a container slice, or an own file for location 99) into the effect unit
+  /// and plays it from its start. False when it cannot be read; the unit keeps its sound then.
+  bool LoadEffect(const PlayRequest& source);
+  /// Plays the loaded sound again from its start; false when none is loaded.
+  bool RestartEffect();
+  /// The effect sound fades out; its echo rings on.
+  void StopEffect();
+  /// The effect sound and its echo end at once (a wave export holds the mix alone).
+  void SilenceEffect();
+  /// Sets a named value of the unit (names without case); false for an unknown name.
+  bool SetEffect(const std::string& name, int32_t value);
+  const EffectSettings& EffectValues() const { return effectSettings_; }
+  bool EffectLoaded() const { return effectSound_.bytes != nullptr; }
+  /// True from a start until the renderer finds the sound ended (or stopped and faded).
+  bool EffectPlaying() const;
+  /// Writes the loaded sound through the chain, with the current values, to a 16-bit stereo
+  /// WAV file, on the calling thread and faster than real time: one pass (while looping, the
+  /// whole bars nearest to one pass) and the echo's tail, in the library's time (140 beats per
+  /// minute). Exactly what the unit plays at that tempo. The file is written beside its name
+  /// and renamed into place when complete; false when nothing is loaded or writing failed.
+  bool RenderEffect(const std::string& file);
+  /// Writes a sound (a container slice, or an own file) as a 16-bit stereo WAV file, the same
+  /// way; false when it cannot be read or written.
+  bool CopyToWave(const PlayRequest& source, const std::string& file);
+
   // --- Tests and measurement ------------------------------------------------------------
   /// The manual device: renders `frames` frames of output now, on the calling thread.
   void RenderManual(int16_t* out, int frames);
@@ -145,6 +172,10 @@ class MixEngine {
   /// Any rendering thread: one device block.
   void RenderBlock(int16_t* out, int frames, bool realTime) noexcept;
   bool Send(const Command& command, bool mustArrive);
+  /// The sound a request names, as the renderer reads it; the owner of an own file is not
+  /// counted up. False when it cannot be read.
+  bool SourceView(const PlayRequest& r, SoundView& sound);
+  bool SendEffect(const EffectCommand& command);
   void SendChannel(int32_t channel);
   void ExportLoop();
   void SetRenderer(Renderer renderer);
@@ -176,6 +207,11 @@ class MixEngine {
   std::atomic<uint64_t> droppedCommands_{0};
   std::atomic<int64_t> worstBlockNanos_{0};
   std::array<std::atomic<uint32_t>, kBlockBins> blockBins_{};
+
+  std::unique_ptr<EffectUnit> effect_;
+  EffectSettings effectSettings_;
+  SoundView effectSound_;  ///< the loaded sound, with one count of its owner for the UI thread
+  uint32_t effectStarts_ = 0;  ///< starts sent to the unit
 
   std::unique_ptr<WaveExport> export_;
   ExportAbnehmer* nextReceiver_ = nullptr;  ///< UI thread

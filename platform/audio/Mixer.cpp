@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/audio/EffectChain.h"
 #include "platform/audio/Interpolation.h"
 
 namespace zelo::platform::audio {
@@ -57,13 +58,15 @@ Mixer::Mixer()
       channelBuffers_(static_cast<size_t>(2 * kChannelCount) * kMaxBlockFrames * 2),
       drumBus_(static_cast<size_t>(kMaxBlockFrames) * 2),
       weights_(static_cast<size_t>(kMaxBlockFrames) * 8),
-      tail_(kTailFrames * 2) {
+      tail_(kTailFrames * 2),
+      effectBuffer_(static_cast<size_t>(kMaxBlockFrames) * 2) {
   for (auto& c : channels_) c.current = c.target = PanFor(0, ChannelGain(kFaderReference));
 }
 
 void Mixer::ApplyCommands() noexcept {
   Command c;
   while (commands_.Pop(c)) Apply(c);
+  if (effect_) effect_->ApplyCommands();
 }
 
 void Mixer::Apply(const Command& c) noexcept {
@@ -387,6 +390,10 @@ void Mixer::Process(float* out, int frames) noexcept {
     for (int k = 0; k < n && tailPos_ < tailFrames_; ++k, ++tailPos_) {
       out[2 * k] += tail_[static_cast<size_t>(2 * tailPos_)];
       out[2 * k + 1] += tail_[static_cast<size_t>(2 * tailPos_ + 1)];
+    }
+    if (effect_ && effect_->Active()) {
+      effect_->Process(effectBuffer_.data(), n, static_cast<double>(step_) / static_cast<double>(kFixedOne));
+      for (int i = 0; i < n * 2; ++i) out[i] += effectBuffer_[static_cast<size_t>(i)];
     }
     for (int i = 0; i < n * 2; ++i) out[i] = SoftClip(out[i]);
     MeasurePeak(out, n);

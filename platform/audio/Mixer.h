@@ -14,6 +14,8 @@
 
 namespace zelo::platform::audio {
 
+class EffectUnit;
+
 inline constexpr int kSampleRate = 44100;
 inline constexpr int kBytesPerFrame = 4;
 /// The largest block Process renders in one piece; longer requests are split.
@@ -73,6 +75,9 @@ class Mixer {
 
   /// Any thread, once: the queue the UI thread pushes to.
   SpscQueue<Command>& Commands() { return commands_; }
+  /// Before rendering starts: the effect unit, whose sound joins the output after the master
+  /// (it plays while the song stands, and its own output volume sets its level).
+  void SetEffectUnit(EffectUnit* unit) { effect_ = unit; }
 
   /// Renderer thread. Takes every queued command.
   void ApplyCommands() noexcept;
@@ -161,6 +166,9 @@ class Mixer {
   /// The faded-out ends of the voices that a stop cut, played after the stop.
   std::vector<float> tail_;
   int tailFrames_ = 0, tailPos_ = 0;
+
+  EffectUnit* effect_ = nullptr;
+  std::vector<float> effectBuffer_;
 
   std::atomic<uint64_t> published_{0};
   std::atomic<int32_t> peak_{0};

@@ -62,6 +62,7 @@ class ZeloEngine final : public Engine {
   int32_t RWaveLaden(const std::string& datei, int32_t mode, const MappedFile* container, int64_t offset,
                      int64_t groesse) override;
   void RWaveStop() override;
+  int32_t RWaveLaeuft() override;
   int32_t RWavToTemp(const std::string& quelle, const std::string& ziel, int32_t a, const MappedFile* container,
                      int64_t offset, int64_t groesse, int32_t b) override;
 

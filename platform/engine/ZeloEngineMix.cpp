@@ -1,7 +1,7 @@
 // The rows of the call contract that make sound, forwarded to the mixing engine. The drum
-// effects switch the mixer's drum bus; the other sound-tool rows and the recording rows answer
-// as an engine without those tools does; the tools arrive as further voice kinds and channel
-// processors of the mixer.
+// effects switch the mixer's drum bus; the effect unit's rows (REffekt, RWaveLaden, RWaveStop,
+// RWavToTemp) reach the effect unit; the recording rows and the other tools' named commands
+// answer as an engine without those tools does.
 #include <strings.h>
 
 #include <utility>
@@ -17,6 +17,8 @@ constexpr int32_t kParamAudition = 50;
 constexpr int32_t kParamChannelVolume = 60;
 /// DStart's failure bit.
 constexpr int32_t kDirectStartFailed = 0x04;
+/// REffekt's value that makes the name a file path: the effect sound is written there.
+constexpr int32_t kEffektSchreiben = -123;
 
 }  // namespace
 
@@ -79,7 +81,11 @@ void ZeloEngine::ASetPitch(int32_t p) { mix_->SetPitch(p); }
 int32_t ZeloEngine::ALautGet(int32_t) { return mix_->MasterVolume(); }
 void ZeloEngine::ALautSet(int32_t wert) { mix_->SetMasterVolume(wert); }
 
-int32_t ZeloEngine::REffekt(const std::string&, int32_t) { return 0; }
+int32_t ZeloEngine::REffekt(const std::string& name, int32_t wert) {
+  if (mix_->SetEffect(name, wert)) return -1;
+  if (wert == kEffektSchreiben) return mix_->RenderEffect(name) ? -1 : 0;
+  return 0;
+}
 int32_t ZeloEngine::RDrum(const std::string& name, int32_t wert, int32_t) {
   static constexpr std::pair<const char*, audio::DrumEffect> kNamen[] = {
       {"DFilterLed", audio::DrumEffect::Filter},
@@ -95,11 +101,41 @@ int32_t ZeloEngine::RDrum(const std::string& name, int32_t wert, int32_t) {
 }
 
 void ZeloEngine::ADrumKennung(std::function<bool(int32_t)> istDrum) { istDrum_ = std::move(istDrum); }
-int32_t ZeloEngine::RWaveLaden(const std::string&, int32_t, const MappedFile*, int64_t, int64_t) { return 0; }
-void ZeloEngine::RWaveStop() {}
-int32_t ZeloEngine::RWavToTemp(const std::string&, const std::string&, int32_t, const MappedFile*, int64_t, int64_t,
-                               int32_t) {
-  return 0;
+namespace {
+
+/// RWaveLaden's mode that plays the loaded sound again.
+constexpr int32_t kWaveNochmal = 123;
+
+/// The sound RWaveLaden and RWavToTemp name: a slice of a container when one is given,
+/// otherwise an own file.
+audio::PlayRequest Quelle(const std::string& datei, const MappedFile* container, int64_t offset, int64_t groesse) {
+  audio::PlayRequest r;
+  if (container) {
+    r.container = container;
+    r.location = 0;
+    r.offset = offset;
+    r.size = groesse;
+  } else {
+    r.location = audio::kLocationOwnFile;
+    r.file = datei;
+  }
+  return r;
+}
+
+}  // namespace
+
+int32_t ZeloEngine::RWaveLaden(const std::string& datei, int32_t mode, const MappedFile* container, int64_t offset,
+                               int64_t groesse) {
+  if (mode == kWaveNochmal) return mix_->RestartEffect() ? -1 : 0;
+  return mix_->LoadEffect(Quelle(datei, container, offset, groesse)) ? -1 : 0;
+}
+
+void ZeloEngine::RWaveStop() { mix_->StopEffect(); }
+int32_t ZeloEngine::RWaveLaeuft() { return mix_->EffectPlaying() ? -1 : 0; }
+
+int32_t ZeloEngine::RWavToTemp(const std::string& quelle, const std::string& ziel, int32_t, const MappedFile* container,
+                               int64_t offset, int64_t groesse, int32_t) {
+  return mix_->CopyToWave(Quelle(quelle, container, offset, groesse), ziel) ? -1 : 0;
 }
 
 int32_t ZeloEngine::ARecTest(const std::string&) { return 0; }

@@ -8,45 +8,7 @@
 # Usage: drums.sh <medium data folder holding the program file "zelo"> <output folder>
 set -euo pipefail
 . "$(dirname "$0")/session.sh"
-scenario_audio=disk
-begin_scenario "$@"
-export SDL_DISKAUDIOFILE=$work/sound.raw
-start_xvfb
-
-press() {  # element
-  local x y w h
-  read -r x y w h < <(rect "$1")
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-}
-
-# One second of sound: 44,100 frames of 16-bit stereo.
-second=176400
-# Waits until the program has sent $1 more bytes of sound after byte $2 (the disk output writes
-# at the pace of playback), at most $deadline seconds; prints the byte it reached.
-await_sound() {  # bytes from
-  local end=$((SECONDS + deadline)) n
-  while :; do
-    n=$(stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null || echo 0)
-    [ "$n" -ge $(($2 + $1)) ] || [ $SECONDS -ge $end ] && break
-    sleep 0.05
-  done
-  echo "$n"
-}
-# Takes the next $1 bytes of sound from now into $work/$2.raw.
-record() {  # bytes name
-  local from
-  from=$(stat -c %s "$SDL_DISKAUDIOFILE")
-  from=$((from / 4 * 4))
-  await_sound "$1" "$from" >/dev/null
-  dd if="$SDL_DISKAUDIOFILE" of="$work/$2.raw" iflag=skip_bytes,count_bytes bs=64k skip="$from" count="$1" status=none
-}
-# The RMS level of a recording in dBFS, after an optional sox effect (a high-pass, say).
-level() {  # name [effect...]
-  local name=$1
-  shift
-  sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/$name.raw" -n "$@" stat 2>&1 |
-    awk '/^RMS +amplitude/ { if ($3 > 0) printf "%.1f", 20 * log($3) / log(10); else print -200 }'
-}
+begin_sound_scenario "$@"
 
 "$data/zelo" &
 zelo=$!

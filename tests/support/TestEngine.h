@@ -63,6 +63,7 @@ using platform::Window;
   X(void, ADrumKennung, (std::function<bool(int32_t)> istDrum), (istDrum)) \
   X(int32_t, RWaveLaden, (const std::string& datei, int32_t mode, const MappedFile* container, int64_t offset, int64_t groesse), (datei, mode, container, offset, groesse)) \
   X(void, RWaveStop, (), ()) \
+  X(int32_t, RWaveLaeuft, (), ()) \
   X(int32_t, RWavToTemp, (const std::string& quelle, const std::string& ziel, int32_t a, const MappedFile* container, int64_t offset, int64_t groesse, int32_t b), (quelle, ziel, a, container, offset, groesse, b)) \
   X(int32_t, ARecTest, (const std::string& datei), (datei)) \
   X(int32_t, ARecDuplex, (const std::string& datei), (datei)) \

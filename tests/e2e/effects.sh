@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The effect page through the real window under Xvfb, heard on the program's own output (SDL's
+# disk output): a loop of the loop group is dropped on the effects button, the effect page
+# shows its name and plays it (looping once LOOP is on), three keys of the keyboard play it at their pitches, the
+# cut-off fader dragged down takes the highs away (and switches the filter on), the echo is
+# switched on, the level meter moves, and STORE keeps the sound as a new sample: its WAV file
+# holds the sound, a second store of the same settings writes the same samples, the loop
+# group's list shows the new sample, and after the quit the catalogue names it beside its
+# source ("-1[effect]").
+# Usage: effects.sh <medium data folder holding the program file "zelo"> <output folder>
+set -euo pipefail
+. "$(dirname "$0")/session.sh"
+begin_sound_scenario "$@"
+
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+"$data/zelo" &
+zelo=$!
+install_by_setup
+open_loop_group loops
+
+# The first sample block of the list's first row (the list's background is dark), dropped on
+# the effects button.
+read -r lx ly lw lh < <(rect P_LIST)
+read -r ex ey ew eh < <(rect B_EFFECTS)
+read -r kx ky kw kh < <(rect P_KEYBOARD)
+block=$(convert "$out/loops.png" -crop "${lw}x1+${lx}+$((ly + 12))" +repage txt:- |
+  awk -F'[(),: ]+' 'NR > 1 && $3 + $4 + $5 > 200 && x == "" { x = $1 } END { print x }')
+check "[ -n '$block' ]" "a sample block in the list's first row"
+drag $((lx + ${block:-0} + 12)) $((ly + 12)) $((ex + ew / 2)) $((ey + eh / 2))
+away
+await_change loops effect_page P_KEYBOARD "the effect page shows its keyboard"
+await_change loops effect_name P_EFFECTNAME "the effect page names the dropped sample" 2
+# The dropped sample plays once; LOOP plays it over and over. The level meter moves from now
+# on, so the screen never holds still.
+settle_after=0
+press S_FXLOOP
+away
+await_change effect_name loop_on S_FXLOOP "the loop switch lights" 2
+record $second loop
+check "above $(level loop) -40" "the dropped loop plays ($(level loop) dBFS)"
+
+# Three keys: the white keys' lower halves, 60 pixels apart in the 1280 layout. Keys 14, 19
+# and 24 are the 9th, 12th and 15th white keys (key 12, the 8th, is pressed at the start).
+before=loop_on
+for white in 8 11 14; do
+  xdotool mousemove $((kx + white * 60 + 30)) $((ky + 160)) click 1
+  away
+  await_change $before key$white P_KEYBOARD "white key $((white + 1)) shows pressed" 1px
+  record $((second / 2)) key$white
+  check "above $(level key$white) -40" "white key $((white + 1)) plays ($(level key$white) dBFS)"
+  before=key$white
+done
+
+# The level meter moves while the sound plays: two pictures a moment apart differ there.
+end=$((SECONDS + deadline))
+dx=0
+while [ "$dx" -eq 0 ] && [ $SECONDS -lt $end ]; do
+  shot meter_a
+  sleep 0.2
+  shot meter_b
+  dx=$(changed meter_a meter_b P_FXMETER)
+done
+check "[ $dx -gt 0 ]" "the level meter moves with the effect sound ($dx pixels)"
+
+# The cut-off fader from its middle to near its bottom: the filter switches on by itself and
+# the highs go.
+record $second open
+read -r fx fy fw fh < <(rect R_FX359)
+drag $((fx + fw / 2)) $((fy + fh / 2)) $((fx + fw / 2)) $((fy + fh - 4))
+away
+await_change key14 filter_on S_FXFILTER "moving the cut-off switches the filter on" 2
+record $second filtered
+open_highs=$(level open highpass 3000)
+filtered_highs=$(level filtered highpass 3000)
+check "above $open_highs $((${filtered_highs%.*} + 15))" \
+  "the low cut-off takes the highs away (above 3 kHz: $open_highs dBFS, then $filtered_highs dBFS)"
+
+# The echo switch.
+press S_FXECHO
+away
+await_change filter_on echo_on S_FXECHO "the echo switch lights" 2
+record $second echo
+check "above $(level echo) -60" "the sound goes on with the echo ($(level echo) dBFS)"
+shot effect_page_playing
+
+# STORE: a new sample in the effect store folder, shown in the loop group's list.
+saved=$HOME/zelo/EFFECSAV
+press B_FXSAVE
+away
+end=$((SECONDS + deadline))
+while [ -z "$(ls "$saved" 2>/dev/null)" ] && [ $SECONDS -lt $end ]; do sleep 0.2; done
+first=$(ls "$saved"/*.wav 2>/dev/null | head -n 1)
+check "[ -n '$first' ]" "STORE writes a WAV file into EFFECSAV"
+await_change echo_on stored P_LIST "the list shows the new sample" 1px
+if [ -n "$first" ]; then
+  peak=$(sox "$first" -n stat 2>&1 | awk '/^Maximum amplitude/ { print $3 }')
+  check "above ${peak:-0} 0.02" "the stored file holds the sound (peak $peak)"
+  # A second store with the same settings renders the same samples.
+  press B_FXSAVE
+  away
+  end=$((SECONDS + deadline))
+  while [ "$(ls "$saved"/*.wav 2>/dev/null | wc -l)" -lt 2 ] && [ $SECONDS -lt $end ]; do sleep 0.2; done
+  second_file=$(ls "$saved"/*.wav | sed -n 2p)
+  check "[ -n '$second_file' ] && [ '$second_file' != '$first' ]" "a second store takes the next name"
+  if [ -n "$second_file" ]; then
+    sox "$first" -t raw "$work/first.raw"
+    sox "$second_file" -t raw "$work/second.raw"
+    check "cmp -s '$work/first.raw' '$work/second.raw'" "both stores of the same settings hold the same samples"
+  fi
+fi
+settle 20 || true
+shot after_store
+
+dismiss_unasked_box after_store
+quit_by_escape
+expect_program_ends "the quit questions"
+check "grep -q -- '-1\[effect\]' '$state' && grep -q -- '-2\[effect\]' '$state'" \
+  "the catalogue keeps both new samples beside their source"
+exit $fail
