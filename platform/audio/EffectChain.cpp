@@ -347,7 +347,10 @@ void EffectChain::FilterPass(float* buf, int frames) noexcept {
     const float dampingFloor = silentInput_ > kSilentInputFrames ? 0.05f : -1.0f;
     if (moving_[0]) {
       bool m = false;
-      if (cutoff_.Step() | damping_.Step()) {
+      // Both glides take their step, whichever of them moved.
+      const bool schnitt = cutoff_.Step();
+      const bool daempfung = damping_.Step();
+      if (schnitt || daempfung) {
         FilterCoefficients();
         m = true;
       }
