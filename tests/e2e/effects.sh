@@ -89,8 +89,9 @@ saved=$HOME/zelo/EFFECSAV
 press B_FXSAVE
 away
 end=$((SECONDS + deadline))
-while [ -z "$(ls "$saved" 2>/dev/null)" ] && [ $SECONDS -lt $end ]; do sleep 0.2; done
-first=$(ls "$saved"/*.wav 2>/dev/null | head -n 1)
+# The store writes under a temporary name first: wait for the finished WAV.
+while ! ls "$saved"/*.wav >/dev/null 2>&1 && [ $SECONDS -lt $end ]; do sleep 0.2; done
+first=$(ls "$saved"/*.wav 2>/dev/null | head -n 1) || true
 check "[ -n '$first' ]" "STORE writes a WAV file into EFFECSAV"
 await_change echo_on stored P_LIST "the list shows the new sample" 1px
 if [ -n "$first" ]; then
@@ -101,7 +102,7 @@ if [ -n "$first" ]; then
   away
   end=$((SECONDS + deadline))
   while [ "$(ls "$saved"/*.wav 2>/dev/null | wc -l)" -lt 2 ] && [ $SECONDS -lt $end ]; do sleep 0.2; done
-  second_file=$(ls "$saved"/*.wav | sed -n 2p)
+  second_file=$(ls "$saved"/*.wav 2>/dev/null | sed -n 2p) || true
   check "[ -n '$second_file' ] && [ '$second_file' != '$first' ]" "a second store takes the next name"
   if [ -n "$second_file" ]; then
     sox "$first" -t raw "$work/first.raw"
