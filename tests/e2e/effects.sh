@@ -97,7 +97,9 @@ await_change echo_on stored P_LIST "the list shows the new sample" 1px
 if [ -n "$first" ]; then
   peak=$(sox "$first" -n stat 2>&1 | awk '/^Maximum amplitude/ { print $3 }')
   check "above ${peak:-0} 0.02" "the stored file holds the sound (peak $peak)"
-  # A second store with the same settings renders the same samples.
+  # A second store with the same settings renders the same samples; the screen first comes to
+  # rest after the first store (the list and its highlight).
+  settle 20 || true
   press B_FXSAVE
   away
   end=$((SECONDS + deadline))
