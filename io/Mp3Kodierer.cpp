@@ -166,15 +166,9 @@ class Lame {
 std::unique_ptr<Kodierauftrag> Mp3Kodieren(const std::string& quelle, const std::string& ziel, int kbit,
                                            const Mp3Tags& tags) {
   auto auftrag = std::make_unique<Einzelauftrag>();
-  const std::string pfad = platform::ResolvePath(quelle);
   SF_INFO info{};
-  std::shared_ptr<SNDFILE> datei(sf_open(pfad.c_str(), SFM_READ, &info), [](SNDFILE* f) {
-    if (f) sf_close(f);
-  });
-  if (!datei) {
-    auftrag->Scheitern("cannot read '" + quelle + "': " + sf_strerror(nullptr));
-    return auftrag;
-  }
+  const std::shared_ptr<SNDFILE> datei = QuelleOeffnen(quelle, info, *auftrag);
+  if (!datei) return auftrag;
   if (info.channels < 1 || info.channels > 64) {
     auftrag->Scheitern("'" + quelle + "' has " + std::to_string(info.channels) + " channels");
     return auftrag;

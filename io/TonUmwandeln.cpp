@@ -27,15 +27,9 @@ std::unique_ptr<Kodierauftrag> TonUmwandeln(const std::string& quelle, const std
     auftrag->Scheitern("'" + ziel + "' ends neither in .flac nor in .ogg");
     return auftrag;
   }
-  const std::string pfad = platform::ResolvePath(quelle);
   SF_INFO info{};
-  std::shared_ptr<SNDFILE> datei(sf_open(pfad.c_str(), SFM_READ, &info), [](SNDFILE* f) {
-    if (f) sf_close(f);
-  });
-  if (!datei) {
-    auftrag->Scheitern("cannot read '" + quelle + "': " + sf_strerror(nullptr));
-    return auftrag;
-  }
+  const std::shared_ptr<SNDFILE> datei = QuelleOeffnen(quelle, info, *auftrag);
+  if (!datei) return auftrag;
   SF_INFO aus{};
   aus.samplerate = info.samplerate;
   aus.channels = info.channels;

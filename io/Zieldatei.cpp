@@ -95,4 +95,13 @@ int16_t AlsSample(float x) {
   return static_cast<int16_t>(std::clamp<long>(std::lrint(x * 32768.0f), -32768, 32767));
 }
 
+std::shared_ptr<SNDFILE> QuelleOeffnen(const std::string& quelle, SF_INFO& info, Einzelauftrag& auftrag) {
+  const std::string pfad = platform::ResolvePath(quelle);
+  std::shared_ptr<SNDFILE> datei(sf_open(pfad.c_str(), SFM_READ, &info), [](SNDFILE* f) {
+    if (f) sf_close(f);
+  });
+  if (!datei) auftrag.Scheitern("cannot read '" + quelle + "': " + sf_strerror(nullptr));
+  return datei;
+}
+
 }  // namespace zelo::io

@@ -43,6 +43,10 @@ std::string Systemfehler();
 
 }  // namespace zelo::io
 
+#include <sndfile.h>
+
+#include <memory>
+
 #include "io/Kodierung.h"
 
 namespace zelo::io {
@@ -55,6 +59,10 @@ class Einzelauftrag final : public Kodierauftrag {
   using Kodierauftrag::Scheitern;
   using Kodierauftrag::Starten;
 };
+
+/// Opens a coding job's source for reading with libsndfile (closed when the last owner lets it
+/// go); null after failing `auftrag` with the reason.
+std::shared_ptr<SNDFILE> QuelleOeffnen(const std::string& quelle, SF_INFO& info, Einzelauftrag& auftrag);
 
 /// The sample value of a float in -1..1 as libsndfile scales it; NaN and infinities become
 /// silence instead of a full-scale click.

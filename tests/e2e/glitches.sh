@@ -10,12 +10,6 @@ set -euo pipefail
 begin_scenario "$@"
 start_xvfb
 
-press() {  # element
-  local x y w h
-  read -r x y w h < <(rect "$1")
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-}
-
 "$data/zelo" &
 zelo=$!
 install_by_setup

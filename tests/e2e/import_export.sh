@@ -10,9 +10,7 @@
 set -euo pipefail
 . "$(dirname "$0")/session.sh"
 drop_tool=${3:-}
-scenario_audio=disk
-begin_scenario "$1" "$2"
-export SDL_DISKAUDIOFILE=$work/sound.raw
+begin_sound_scenario "$1" "$2"
 [ -x "$drop_tool" ] || { echo "SKIP: no drop tool"; exit 77; }
 demo="$(dirname "$data")/demo/demo.zub"
 [ -f "$demo" ] || { echo "SKIP: the kit ships no demo song"; exit 77; }
@@ -27,7 +25,6 @@ check "[ -s $work/render.wav ]" "zelo --render writes the demo song without a di
 env -u DISPLAY "$data/zelo" --render "$demo" "$work/in/b.mp3" 2>>"$work/render.log"
 check "[ \"\$(head -c 3 $work/in/b.mp3)\" = ID3 ]" "zelo --render writes an MP3 with its tags"
 
-start_xvfb
 "$data/zelo" &
 zelo=$!
 install_by_setup
@@ -176,6 +173,25 @@ close_message before_mp3 mp3_done
 check "[ \"\$(head -c 3 $work/out/song.mp3)\" = ID3 ]" "the MP3 carries its tags"
 check "[ ! -e $work/out/song.wav ]" "the WAV the MP3 was coded from is gone"
 check "[ -f $out/progress_box.png ]" "the progress box was on the screen"
+
+# Cancel in the progress box of a second MP3 export: the message says the export failed and
+# no file of that name is left, not even a part of one.
+settle 20 || true
+shot before_cancel
+dismiss_boxes=0
+xdotool key ctrl+e
+await_box before_cancel "Ctrl+E opens the export dialog for the export to cancel" "$deadline" export_dialog_cancel
+settle 20 || true
+xdotool type --delay 30 "$work/out/halb.mb3"
+xdotool key Return
+end=$((SECONDS + deadline))
+until ls "$work/out"/halb.* >/dev/null 2>&1 || [ $SECONDS -ge $end ]; do sleep 0.05; done
+# The box's Cancel button: the box is 400 x 150 in the middle of the 1280 x 1024 screen.
+xdotool mousemove 640 540 click 1
+close_message before_cancel cancelled
+end=$((SECONDS + deadline))
+while ls "$work/out"/halb.* >/dev/null 2>&1 && [ $SECONDS -lt $end ]; do sleep 0.2; done
+check "! ls $work/out/halb.* >/dev/null 2>&1" "Cancel in the progress box leaves no file of the export"
 ls "$work/out" >"$out/files.txt"
 
 quit_by_escape

@@ -19,12 +19,6 @@ begin_scenario "$@"
 export SDL_DISKAUDIOFILE=$work/sound_first.raw
 start_xvfb
 
-press() {  # element
-  local x y w h
-  read -r x y w h < <(rect "$1")
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-}
-
 # The track area of the 1280 layout: bars of 50 pixels, rows 32 high at a pitch of 35.
 read -r tx ty tw th < <(rect P_TRACKS)
 bar=50

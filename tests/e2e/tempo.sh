@@ -8,10 +8,7 @@
 # Usage: tempo.sh <medium data folder holding the program file "zelo"> <output folder>
 set -euo pipefail
 . "$(dirname "$0")/session.sh"
-scenario_audio=disk
-begin_scenario "$@"
-export SDL_DISKAUDIOFILE=$work/sound.raw
-start_xvfb
+begin_sound_scenario "$@"
 
 "$data/zelo" &
 zelo=$!
