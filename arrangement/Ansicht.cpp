@@ -471,6 +471,7 @@ bool Ansicht::SampleKlick(int button, int shift, int x, int y) {
   const int s = knoepfe[static_cast<size_t>(k)].Sample;
   liste_.HauptnummerSetzen(s);
   gedruecktesSample_ = s;
+  listensampleGedrueckt_ = true;
   if (radierer_ && Eigenes(s)) {
     liste_.Hervorheben();
     liste_.ListeAufbauen();

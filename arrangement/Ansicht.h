@@ -166,7 +166,11 @@ class Ansicht {
   /// A band dragged over the ruler sets the loop range.
   void SelTa(int shift, const platform::Rect& band);
   int Linealspalte() const { return linealspalte_; }
-  void LinealspalteLoeschen() { linealspalte_ = 0; }
+  void LinealspalteLoeschen() {
+    linealspalte_ = 0;
+    listensampleGedrueckt_ = false;
+  }
+  bool ListensampleGedrueckt() const { return listensampleGedrueckt_; }
 
   // --- Pointer in the track area -----------------------------------------------------------
   void SpurMausDown(int button, int shift, int x, int y, bool nurZeile16);
@@ -298,6 +302,7 @@ class Ansicht {
 
   // Sample list drag state.
   int gedruecktesSample_ = 0;
+  bool listensampleGedrueckt_ = false;  ///< the last press hit a sample button of the list
   int gezogenesSample_ = 0;
   bool druckBereit_ = false;
   bool ziehtListe_ = false;

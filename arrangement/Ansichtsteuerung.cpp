@@ -110,6 +110,11 @@ void Ansichtsteuerung::LinealspalteLoeschen() {
   if (Ansicht* av = t_.ansicht()) av->LinealspalteLoeschen();
 }
 
+bool Ansichtsteuerung::ListensampleGedrueckt() {
+  Ansicht* av = t_.ansicht();
+  return av && av->ListensampleGedrueckt();
+}
+
 void Ansichtsteuerung::MarkierteLoeschen() {
   if (Ansicht* av = t_.ansicht()) av->MarkierteLoeschen();
 }

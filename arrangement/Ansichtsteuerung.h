@@ -67,6 +67,7 @@ class Ansichtsteuerung final : public pages::Arrangementbedienung {
   void AufSpielpositionScrollen() override;
   int Linealspalte() override;
   void LinealspalteLoeschen() override;
+  bool ListensampleGedrueckt() override;
   int ErsterSichtbarerTakt() override { return t_.ersterTakt(); }
   void MarkierteLoeschen() override;
   void Ausschneiden(const std::string& datei) override;

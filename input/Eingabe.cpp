@@ -773,7 +773,10 @@ void Eingabe::Form_DblClick() {
     a.programm.ProzessEnde();
     return;
   }
-  if (!a.bibliothek.ListenAuswahl() || a.arrangement.Radierer()) {
+  // A sample counts as selected when the press before this one hit its button (a double click
+  // on a sample button), or while the list holds a marked band or a highlighted sample.
+  const bool gewaehlt = a.arrangement.ListensampleGedrueckt() || a.bibliothek.ListenAuswahl();
+  if (!gewaehlt || a.arrangement.Radierer()) {
     const int spalte = a.arrangement.Linealspalte();
     if (spalte == 1)
       a.arrangement.Blaettern(-(kSichtbareTakte + 1));

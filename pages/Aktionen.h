@@ -143,7 +143,11 @@ class Arrangementbedienung {
   virtual void Blaettern(int takte) = 0;
   virtual void AufSpielpositionScrollen() = 0;
   virtual int Linealspalte() = 0;
+  /// Every press forgets what the press before it hit for a double click: the ruler column and
+  /// the sample button of the list.
   virtual void LinealspalteLoeschen() = 0;
+  /// Whether the last press hit a sample button of the list: a double click there pre-listens.
+  virtual bool ListensampleGedrueckt() = 0;
   virtual int ErsterSichtbarerTakt() = 0;
   virtual void MarkierteLoeschen() = 0;
   virtual void Ausschneiden(const std::string& datei) = 0;

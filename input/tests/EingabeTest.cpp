@@ -31,6 +31,12 @@ class Protokoll : public test::Bedienprotokoll {
   bool Spielt() override { return spielt; }
   bool GeneratorNimmtAuf() override { return generatorAufnahme; }
   bool ListenAuswahl() override { return listenAuswahl; }
+  bool listensample = false;  // the last press hit a sample button of the list
+  bool ListensampleGedrueckt() override { return listensample; }
+  void LinealspalteLoeschen() override { listensample = false; }
+  int spalte = 0;
+  int Linealspalte() override { return spalte; }
+  void Vorhoeren() override { L("Vorhoeren"); }
   bool ZugbildSichtbar() override { return zugbild; }
   int zugbildVerborgen = 0;
   void ZugbildVerbergen() override { ++zugbildVerborgen; }
@@ -347,6 +353,30 @@ TEST_F(Dispatch, SdlEventsReachTheHandlersAndEscapeIsHandledHere) {
   EXPECT_THAT(p.log, ElementsAre("PlayStop"));
   ev.type = SDL_WINDOWEVENT;
   EXPECT_FALSE(e.Ereignis(ev));
+}
+
+TEST_F(Dispatch, DoubleClickPreListensASampleButtonAndPagesOnTheRuler) {
+  SDL_Event ev{};
+  ev.type = SDL_MOUSEBUTTONDOWN;
+  ev.button.button = SDL_BUTTON_LEFT;
+  ev.button.clicks = 2;
+  // The first press of the double click hit a sample button of the list.
+  p.listensample = true;
+  e.Ereignis(ev);
+  EXPECT_THAT(p.log, ElementsAre("Vorhoeren"));
+  // A press elsewhere forgets it: a double click on the ruler's third column pages by two bars.
+  p.log.clear();
+  e.Form_MouseDown(1, 0, 600, 400);
+  EXPECT_FALSE(p.listensample);
+  p.spalte = 3;
+  p.log.clear();
+  e.Ereignis(ev);
+  EXPECT_THAT(p.log, ElementsAre("Blaettern 2"));
+  // A highlighted sample (a sound tool just made it) pre-listens too.
+  p.listenAuswahl = true;
+  p.log.clear();
+  e.Ereignis(ev);
+  EXPECT_THAT(p.log, ElementsAre("Vorhoeren"));
 }
 
 }  // namespace

@@ -3,14 +3,17 @@
 # disk output): a loop of the loop group is dropped on the effects button, the effect page
 # shows its name and plays it (looping once LOOP is on), three keys of the keyboard play it at their pitches, the
 # cut-off fader dragged down takes the highs away (and switches the filter on), the echo is
-# switched on, the level meter moves, and STORE keeps the sound as a new sample: its WAV file
-# holds the sound, a second store of the same settings writes the same samples, the loop
-# group's list shows the new sample, and after the quit the catalogue names it beside its
-# source ("-1[effect]").
-# Usage: effects.sh <medium data folder holding the program file "zelo"> <output folder>
+# switched on, the robot's colour fader brings its ring in, the distortion's drive fader adds
+# highs, the output fader turns the sound down and up again, the level meter moves, and STORE
+# keeps the sound as a new sample: its WAV file holds what was heard, a second store of the
+# same settings writes the same samples, the loop group's list shows the new sample, a double
+# click there plays it, and after the quit the catalogue names it beside its source
+# ("-1[effect]").
+# Usage: effects.sh <medium data folder holding the program file "zelo"> <output folder> <zelo_wav_match>
 set -euo pipefail
 . "$(dirname "$0")/session.sh"
 begin_sound_scenario "$@"
+wav_match=$3
 
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
@@ -82,7 +85,43 @@ away
 await_change filter_on echo_on S_FXECHO "the echo switch lights" 2
 record $second echo
 check "above $(level echo) -60" "the sound goes on with the echo ($(level echo) dBFS)"
+
+# A fader of a section switches the section on by itself. The robot's colour at the top rings
+# the low filtered sound at a kilohertz: the band above 500 Hz comes up.
+fader_to() {  # element from to: "top", "middle" or "bottom" of the fader's travel
+  local x y w h y0 y1
+  read -r x y w h < <(rect "$1")
+  pos() { case $1 in top) echo $((y + 4)) ;; middle) echo $((y + h / 2)) ;; bottom) echo $((y + h - 4)) ;; esac; }
+  y0=$(pos "$2")
+  y1=$(pos "$3")
+  drag $((x + w / 2)) "$y0" $((x + w / 2)) "$y1"
+  away
+}
+fader_to R_FX366 middle top
+await_change echo_on robot_on S_FXROBOT "the colour fader switches the robot on" 2
+record $second robot
+check "above $(level robot highpass 500) $(($(level echo highpass 500 | cut -d. -f1) + 6))" \
+  "the robot rings the sound higher (above 500 Hz: $(level echo highpass 500) dBFS, then $(level robot highpass 500) dBFS)"
+
+# The distortion's drive at the top roughens it: new highs.
+fader_to R_FX368 middle top
+await_change robot_on dist_on S_FXDIST "the drive fader switches the distortion on" 2
+record $second distorted
+check "above $(level distorted highpass 3000) $(($(level robot highpass 3000 | cut -d. -f1) + 6))" \
+  "the distortion adds highs (above 3 kHz: $(level robot highpass 3000) dBFS, then $(level distorted highpass 3000) dBFS)"
+
+# The output fader down and back to its middle.
+fader_to R_FX370 middle bottom
+await_change dist_on volume_on S_FXVOLUME "the volume fader switches the output section on" 2
+record $second quiet
+check "above $(($(level distorted | cut -d. -f1) - 12)) $(level quiet)" \
+  "the output fader turns the sound down ($(level distorted) dBFS, then $(level quiet) dBFS)"
+fader_to R_FX370 bottom middle
+record $second back
+check "above $(level back) $(($(level quiet | cut -d. -f1) + 12))" "the output fader brings it back ($(level back) dBFS)"
 shot effect_page_playing
+# What the user hears with these settings, for the stored file.
+record $((2 * second)) heard
 
 # STORE: a new sample in the effect store folder, shown in the loop group's list.
 saved=$HOME/zelo/EFFECSAV
@@ -93,10 +132,13 @@ end=$((SECONDS + deadline))
 while ! ls "$saved"/*.wav >/dev/null 2>&1 && [ $SECONDS -lt $end ]; do sleep 0.2; done
 first=$(ls "$saved"/*.wav 2>/dev/null | head -n 1) || true
 check "[ -n '$first' ]" "STORE writes a WAV file into EFFECSAV"
-await_change echo_on stored P_LIST "the list shows the new sample" 1px
+await_change volume_on stored P_LIST "the list shows the new sample" 1px
 if [ -n "$first" ]; then
   peak=$(sox "$first" -n stat 2>&1 | awk '/^Maximum amplitude/ { print $3 }')
   check "above ${peak:-0} 0.02" "the stored file holds the sound (peak $peak)"
+  # The store renders the sound again with the same settings: the heard sound is in it.
+  read -r similar gain at < <("$wav_match" "$first" "$work/heard.raw" 0.5 || echo "0 0 0")
+  check "above $similar 0.9" "the stored file holds what was heard (correlation $similar at frame $at, $gain dB)"
   # A second store with the same settings renders the same samples; the screen first comes to
   # rest after the first store (the list and its highlight).
   settle 20 || true
@@ -115,7 +157,36 @@ fi
 settle 20 || true
 shot after_store
 
-dismiss_unasked_box after_store
+# A store ends the effect sound (LOOP goes off). The list marks the new sample; a double click
+# on it plays it, and what plays is the stored file.
+end=$((SECONDS + deadline))
+record $((second / 4)) tail
+while above "$(level tail)" -70 && [ $SECONDS -lt $end ]; do record $((second / 4)) tail; done
+check "! above $(level tail) -70" "the effect sound has ended after the store"
+shot marked
+read -r lx ly lw lh < <(rect P_LIST)
+# The marked block's fill, a pale blue; columns with a block's height of it are the block.
+read -r mx my < <(convert "$out/marked.png" -crop "${lw}x${lh}+${lx}+${ly}" +repage txt:- |
+  awk -F'[(),: ]+' 'NR > 1 && $3 >= 160 && $3 <= 185 && $4 >= 195 && $4 <= 215 && $5 >= 245 { n[$1]++; ys[$1] += $2 }
+    END { for (x in n) if (n[x] >= 10) { if (lo == "" || x + 0 < lo) lo = x + 0; if (x + 0 > hi) hi = x + 0; y += ys[x]; c += n[x] }
+          if (c > 0) print int((lo + hi) / 2), int(y / c) }')
+check "[ -n '${mx:-}' ]" "the list marks the new sample"
+if [ -n "${mx:-}" ] && [ -n "${second_file:-}" ]; then
+  from=$(stat -c %s "$SDL_DISKAUDIOFILE")
+  from=$((from / 4 * 4))
+  xdotool mousemove $((lx + mx)) $((ly + my)) click --repeat 2 --delay 80 1
+  away
+  bytes=$(($(soxi -s "$second_file") * 4 + second / 2))
+  await_sound "$bytes" "$from" >/dev/null
+  dd if="$SDL_DISKAUDIOFILE" of="$work/played.raw" iflag=skip_bytes,count_bytes bs=64k skip="$from" count="$bytes" status=none
+  check "above $(level played) -40" "the double click plays the new sample ($(level played) dBFS)"
+  read -r similar gain at < <("$wav_match" "$second_file" "$work/played.raw" 1 || echo "0 0 0")
+  check "above $similar 0.99" "what plays is the stored file (correlation $similar at frame $at, $gain dB)"
+fi
+settle 20 || true
+shot played
+
+dismiss_unasked_box played
 quit_by_escape
 expect_program_ends "the quit questions"
 check "grep -q -- '-1\[effect\]' '$state' && grep -q -- '-2\[effect\]' '$state'" \

@@ -90,6 +90,15 @@ cmp -s "$work/render.wav" "$work/out/dialog.wav" || cp "$work/render.wav" "$work
 # The import dialog: the folder typed, the two files chosen with the keys.
 settle 20 || true
 shot before_import
+# The disk menu's "Import..." opens the same dialog; Escape closes it with nothing imported.
+disk_menu before_import 3
+await_box before_import "the disk menu's \"Import...\" opens the import dialog" "$deadline" import_dialog_menu
+xdotool key Escape
+end=$((SECONDS + deadline))
+while box_shown before_import && [ $SECONDS -lt $end ]; do sleep 0.2; done
+check "! box_shown before_import" "Escape closes the import dialog"
+settle 20 || true
+shot before_import
 xdotool key ctrl+i
 await_box before_import "Ctrl+I opens the import dialog" "$deadline" import_dialog
 settle 20 || true
@@ -154,8 +163,8 @@ await_change dropped placed "$tx $((ty + 12 * 35)) 50 20" "the sound lies on tra
 settle 20 || true
 shot before_mp3
 dismiss_boxes=0
-xdotool key ctrl+e
-await_box before_mp3 "Ctrl+E opens the export dialog again" "$deadline" export_dialog_mp3
+disk_menu before_mp3 4
+await_box before_mp3 "the disk menu's \"Export...\" opens the export dialog" "$deadline" export_dialog_mp3
 settle 20 || true
 shot export_dialog_mp3
 xdotool type --delay 30 "$work/out/song.mb3"

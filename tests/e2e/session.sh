@@ -276,6 +276,29 @@ install_by_setup() {
   await_change setup_dialog main P_SETUP "the dialog gives way to the main page"
 }
 
+# The disk menu (element 19) opens with its top left corner at the pointer; its four items
+# ("Load mix...", "Save mix...", "Import...", "Export...") share its height between paddings.
+# Opens it over screenshot <before> and clicks item <n>; false when no menu opened in time.
+disk_menu() {  # before item
+  local dx dy dw dh mx my mw=0 mh=0 end=$((SECONDS + deadline))
+  read -r dx dy dw dh < <(rect B_DISK)
+  mx=$((dx + dw / 2))
+  my=$((dy + dh / 2))
+  xdotool mousemove "$mx" "$my" click 1
+  while [ $SECONDS -lt $end ]; do
+    shot disk_menu
+    read -r mw mh < <(convert "$out/$1.png" "$out/disk_menu.png" -crop "420x300+${mx}+${my}" +repage \
+      -compose difference -composite -colorspace gray -threshold 1% -trim -format '%w %h\n' info: 2>/dev/null ||
+      echo "0 0")
+    [ "$mh" -ge 60 ] && [ "$mw" -ge 80 ] && break
+    sleep 0.2
+  done
+  check "[ $mh -ge 60 ] && [ $mw -ge 80 ]" "the disk menu opens (${mw}x${mh})"
+  [ "$mh" -ge 60 ] && [ "$mw" -ge 80 ] || return 1
+  xdotool mousemove $((mx + mw / 2)) $((my + mh * (2 * $2 - 1) / 8)) click 1
+  away
+}
+
 # Drags with the left button held, in steps, as a hand would; with a modifier key ("ctrl",
 # "shift") held from before the press to after the release.
 drag() {  # x0 y0 x1 y1 [modifier]

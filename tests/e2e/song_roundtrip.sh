@@ -164,24 +164,9 @@ settle 20 || true
 shot placed
 
 # ---- The disk menu, "Save mix...", the save dialog ---------------------------------------------
-read -r dx dy dw dh < <(rect B_DISK)
-mx=$((dx + dw / 2))
-my=$((dy + dh / 2))
-# The menu stands with its top left corner at the pointer; its second item is "Save mix...".
-menu_box() {  # screenshot: the changed rectangle right and below the pointer as "w h"
-  convert "$out/placed.png" "$out/$1.png" -crop "420x300+${mx}+${my}" +repage -compose difference -composite \
-    -colorspace gray -threshold 1% -trim -format '%w %h\n' info: 2>/dev/null || echo "0 0"
-}
-# The disk menu (element 19), then "Save mix...": the save dialog as screenshot $1.
+# The disk menu's second item, "Save mix...": the save dialog as screenshot $1.
 open_save_dialog() {  # name
-  local mw mh
-  menu_shot=disk_menu_$1
-  xdotool mousemove "$mx" "$my" click 1
-  need $menu_shot "the disk menu opens" 'read -r mw mh < <(menu_box $menu_shot); [ "$mh" -ge 60 ] && [ "$mw" -ge 80 ]'
-  read -r mw mh < <(menu_box $menu_shot)
-  # Four items between the menu's paddings: the second one's middle lies three eighths down.
-  xdotool mousemove $((mx + mw / 2)) $((my + mh * 3 / 8)) click 1
-  away
+  disk_menu placed 2 || exit 1
   need $1 "\"Save mix...\" opens the save dialog" 'box_shown placed'
   settle 20 || true
   shot $1

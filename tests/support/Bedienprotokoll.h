@@ -106,6 +106,7 @@ class Bedienprotokoll : public pages::Programmbedienung,
   void AufSpielpositionScrollen() override {}
   int Linealspalte() override { return 0; }
   void LinealspalteLoeschen() override {}
+  bool ListensampleGedrueckt() override { return false; }
   int ErsterSichtbarerTakt() override { return 0; }
   void MarkierteLoeschen() override {}
   void Ausschneiden(const std::string&) override {}
