@@ -44,13 +44,6 @@ constexpr int64_t kSilentInputFrames = 4096;
 /// Fades of a voice: in over 64 frames, out over 256 frames (a stop or a restart).
 constexpr int kVoiceRampIn = 64;
 constexpr int kVoiceRelease = EffectUnit::kReleaseFrames;
-/// The halfband filters: the outer pair (44.1 to 88.2 kHz) passes 19 kHz and stops from
-/// 25 kHz with about 75 dB; the inner pair (88.2 to 176.4 kHz) has a wide transition.
-constexpr int kOuterHalf = 13;
-constexpr double kOuterBeta = 6.0;
-constexpr int kInnerHalf = 3;
-constexpr double kInnerBeta = 8.0;
-static_assert((2 * kOuterHalf + 2) % 4 == 0 && (2 * kInnerHalf + 2) % 4 == 0, "Convolve takes two frames twice a step");
 
 /// The smooth saturation of the shapers: x / sqrt(1 + x^2). Its poles lie off the real axis
 /// at distance 1, so its harmonics fall off quickly; nowhere does it have a kink.
@@ -134,36 +127,18 @@ double KeyRatio(int32_t key) {
 
 // ---- Halfband ---------------------------------------------------------------------------
 
-Halfband::Halfband(int halfLength, double beta) : n_(2 * halfLength + 2) {
-  // Taps of the 4K+3-tap halfband at even offsets from its start (the odd ones are zero but
-  // for the centre, 1/2): a windowed sinc, scaled so that the side taps sum to 1/2.
-  const int length = 4 * halfLength + 3, centre = 2 * halfLength + 1;
-  taps_.resize(static_cast<size_t>(n_));
+void HalfbandTaps(int halfLength, double beta, float* taps) {
+  const int n = 2 * halfLength + 2, length = 4 * halfLength + 3, centre = 2 * halfLength + 1;
   double sum = 0;
-  for (int t = 0; t < n_; ++t) {
+  for (int t = 0; t < n; ++t) {
     const int k = 2 * t - centre;  // odd
     const double sinc = std::sin(kPi * k / 2) / (kPi * k);
     const double r = 2.0 * (2 * t) / (length - 1) - 1.0;
     const double w = BesselI0(beta * std::sqrt(std::max(0.0, 1 - r * r))) / BesselI0(beta);
-    taps_[static_cast<size_t>(t)] = static_cast<float>(sinc * w);
+    taps[t] = static_cast<float>(sinc * w);
     sum += sinc * w;
   }
-  for (float& t : taps_) t = static_cast<float>(t * 0.5 / sum);
-  // Each tap twice, for the left and the right sample of a frame (the taps are symmetric, so
-  // time order and its reverse are the same).
-  std::vector<float> paare(static_cast<size_t>(2 * n_));
-  for (int t = 0; t < n_; ++t) paare[static_cast<size_t>(2 * t)] = paare[static_cast<size_t>(2 * t + 1)] = taps_[static_cast<size_t>(t)];
-  taps_.swap(paare);
-  upHist_.assign(static_cast<size_t>(4 * n_), 0.0f);
-  downEven_.assign(static_cast<size_t>(4 * n_), 0.0f);
-  downOdd_.assign(static_cast<size_t>(4 * n_), 0.0f);
-}
-
-void Halfband::Clear() noexcept {
-  std::fill(upHist_.begin(), upHist_.end(), 0.0f);
-  std::fill(downEven_.begin(), downEven_.end(), 0.0f);
-  std::fill(downOdd_.begin(), downOdd_.end(), 0.0f);
-  upPos_ = downPos_ = 0;
+  for (int t = 0; t < n; ++t) taps[t] = static_cast<float>(taps[t] * 0.5 / sum);
 }
 
 // ---- Chain ------------------------------------------------------------------------------
@@ -197,10 +172,10 @@ EffectChain::EffectChain()
       comb_(static_cast<size_t>(kCombCapacity) * 2),
       distDrive_{0, 0, kGlideCoef},
       toneCoef_{0, 0, kGlideCoef},
-      up1_(kOuterHalf, kOuterBeta),
-      up2_(kInnerHalf, kInnerBeta),
-      down2_(kInnerHalf, kInnerBeta),
-      down1_(kOuterHalf, kOuterBeta),
+      up1_(kOuterBeta),
+      up2_(kInnerBeta),
+      down2_(kInnerBeta),
+      down1_(kOuterBeta),
       dry_(static_cast<size_t>(Latency() + 1) * 2),
       feedback_{0, 0, kGlideCoef},
       echoGain_{0, 0, kGlideCoef},
@@ -296,31 +271,40 @@ void EffectChain::FilterCoefficients() noexcept {
   a3_ = static_cast<float>(g * g * a1);
 }
 
-void EffectChain::Distort(float& l, float& r) noexcept {
-  const float g = distGain_, norm = distNorm_;
-  float u1[4], d2[4], q[10];
-  up1_.Up(l, r, u1);
-  // One frame of delay at four times the rate (the frame kept from the last call) makes the
-  // round trip a whole number of frames, so that the dry path can be delayed to match.
-  q[0] = prev4_[0];
-  q[1] = prev4_[1];
-  up2_.Up(u1[0], u1[1], q + 2);
-  up2_.Up(u1[2], u1[3], q + 6);
+namespace {
+
+/// The shaper over the four samples at four times the rate of one frame (eight values), each
+/// the same operations as Shape.
+inline void ShapeFour(float* q, float g, float norm) noexcept {
 #if defined(__SSE2__)
-  // The same operations as Shape, four at a time.
-  for (int i = 2; i < 10; i += 4) {
+  for (int i = 0; i < 8; i += 4) {
     const __m128 v = _mm_mul_ps(_mm_set1_ps(g), _mm_loadu_ps(q + i));
     const __m128 s = _mm_sqrt_ps(_mm_add_ps(_mm_set1_ps(1.0f), _mm_mul_ps(v, v)));
     _mm_storeu_ps(q + i, _mm_mul_ps(_mm_set1_ps(norm), _mm_div_ps(v, s)));
   }
 #else
-  for (int i = 2; i < 10; ++i) q[i] = norm * Shape(g * q[i]);
+  for (int i = 0; i < 8; ++i) q[i] = norm * Shape(g * q[i]);
 #endif
-  prev4_[0] = q[8];
-  prev4_[1] = q[9];
-  down2_.Down(q, d2[0], d2[1]);
-  down2_.Down(q + 4, d2[2], d2[3]);
-  down1_.Down(d2, l, r);
+}
+
+}  // namespace
+
+void EffectChain::Distort(float* x, int frames, const float* gain, const float* norm) noexcept {
+  // Stage after stage over the frames: each stage's frames depend on one another only through
+  // its history, so the processor overlaps them; the samples are those of a frame-by-frame run.
+  // The stream at four times the rate is one of its frames late (the frame kept from the last
+  // call), which makes the round trip a whole number of frames, so that the dry path can be
+  // delayed to match.
+  float u1[4 * kDistChunk], q[8 * kDistChunk + 2], d2[4 * kDistChunk];
+  up1_.Up(x, frames, u1);
+  q[0] = prev4_[0];
+  q[1] = prev4_[1];
+  up2_.Up(u1, 2 * frames, q + 2);
+  for (int k = 0; k < frames; ++k) ShapeFour(q + 2 + 8 * k, gain[k], norm[k]);
+  prev4_[0] = q[8 * frames];
+  prev4_[1] = q[8 * frames + 1];
+  down2_.Down(q, 2 * frames, d2);
+  down1_.Down(d2, frames, x);
 }
 
 void EffectChain::Process(float* buf, int frames, double rate) noexcept {
@@ -424,43 +408,64 @@ void EffectChain::RobotPass(float* buf, int frames) noexcept {
 
 void EffectChain::DistortionPass(float* buf, int frames) noexcept {
   const int latency = Latency();
-  for (int k = 0; k < frames; ++k) {
-    float* x = buf + 2 * k;
-    if (moving_[2]) {
-      bool m = false;
-      if (distDrive_.Step()) DistortionChanged(), m = true;
-      m |= toneCoef_.Step();
-      m |= distOn_.Step();
-      moving_[2] = m;
-    }
-    // Four times oversampled; the dry path waits as long as the oversampling.
-    float* d = dry_.data() + 2 * dryPos_;
-    const int readPos = dryPos_ == latency ? 0 : dryPos_ + 1;
-    const float* old = dry_.data() + 2 * readPos;
-    d[0] = x[0];
-    d[1] = x[1];
-    const float dl = old[0], dr = old[1];
-    dryPos_ = readPos;
-    if (distOn_.current > 0 || distOn_.target > 0) {
-      distRunning_ = true;
-      float l = x[0], r = x[1];
-      Distort(l, r);
-      const float tc = toneCoef_.current;
-      tone_[0] += tc * (l - tone_[0]);
-      tone_[1] += tc * (r - tone_[1]);
-      x[0] = dl + distOn_.current * (tone_[0] - dl);
-      x[1] = dr + distOn_.current * (tone_[1] - dr);
-    } else {
-      if (distRunning_) {
-        distRunning_ = false;
-        up1_.Clear();
-        up2_.Clear();
-        down2_.Clear();
-        down1_.Clear();
-        prev4_[0] = prev4_[1] = tone_[0] = tone_[1] = 0;
+  for (int von = 0; von < frames; von += kDistChunk) {
+    const int n = std::min(kDistChunk, frames - von);
+    float* x = buf + 2 * von;
+    // First the glides and the dry path, frame by frame; what each frame needs is kept.
+    float gain[kDistChunk], norm[kDistChunk], tone[kDistChunk], on[kDistChunk], dry[2 * kDistChunk];
+    bool alleAn = true, an[kDistChunk];
+    for (int k = 0; k < n; ++k) {
+      if (moving_[2]) {
+        bool m = false;
+        if (distDrive_.Step()) DistortionChanged(), m = true;
+        m |= toneCoef_.Step();
+        m |= distOn_.Step();
+        moving_[2] = m;
       }
-      x[0] = dl;
-      x[1] = dr;
+      gain[k] = distGain_;
+      norm[k] = distNorm_;
+      tone[k] = toneCoef_.current;
+      on[k] = distOn_.current;
+      an[k] = distOn_.current > 0 || distOn_.target > 0;
+      alleAn = alleAn && an[k];
+      // Four times oversampled; the dry path waits as long as the oversampling.
+      float* d = dry_.data() + 2 * dryPos_;
+      const int readPos = dryPos_ == latency ? 0 : dryPos_ + 1;
+      const float* old = dry_.data() + 2 * readPos;
+      d[0] = x[2 * k];
+      d[1] = x[2 * k + 1];
+      dry[2 * k] = old[0];
+      dry[2 * k + 1] = old[1];
+      dryPos_ = readPos;
+    }
+    if (alleAn) {
+      distRunning_ = true;
+      Distort(x, n, gain, norm);
+    }
+    for (int k = 0; k < n; ++k) {
+      float* y = x + 2 * k;
+      const float dl = dry[2 * k], dr = dry[2 * k + 1];
+      if (an[k]) {
+        if (!alleAn) {
+          distRunning_ = true;
+          Distort(y, 1, gain + k, norm + k);
+        }
+        tone_[0] += tone[k] * (y[0] - tone_[0]);
+        tone_[1] += tone[k] * (y[1] - tone_[1]);
+        y[0] = dl + on[k] * (tone_[0] - dl);
+        y[1] = dr + on[k] * (tone_[1] - dr);
+      } else {
+        if (distRunning_) {
+          distRunning_ = false;
+          up1_.Clear();
+          up2_.Clear();
+          down2_.Clear();
+          down1_.Clear();
+          prev4_[0] = prev4_[1] = tone_[0] = tone_[1] = 0;
+        }
+        y[0] = dl;
+        y[1] = dr;
+      }
     }
   }
 }

@@ -95,63 +95,94 @@ float SectionGain(float amount);
 /// Pitch ratio of a key: one semitone a key, key 12 unchanged.
 double KeyRatio(int32_t key);
 
-/// A two-times halfband interpolator and decimator (Kaiser-windowed sinc of 4K+3 taps) for one
-/// stereo stream. Up and Down run six times a frame in the distortion, so they are inline.
+/// The taps of a 4K+3-tap halfband (Kaiser-windowed sinc) at even offsets from its start, the
+/// odd ones being zero but for the centre (1/2): 2K+2 side taps summing to 1/2.
+void HalfbandTaps(int halfLength, double beta, float* taps);
+
+/// A two-times halfband interpolator and decimator of half length K for one stereo stream,
+/// over blocks of at most B frames. The length is fixed at compile time so the convolutions
+/// unroll. The input of a block is first laid out after the stream's last frames, and only
+/// then convolved: the newest frames are read long after they were written, so no read waits
+/// on a write still in flight.
+template <int K, int B>
 class Halfband {
+  static constexpr int n_ = 2 * K + 2;
+  static_assert(n_ % 4 == 0, "Convolve takes two frames twice a step");
+
  public:
-  /// `halfLength` K (2K + 2 a multiple of 4); `beta` the Kaiser window's shape.
-  Halfband(int halfLength, double beta);
-  /// One input frame becomes two output frames (out: L R L R).
-  void Up(float l, float r, float* out) noexcept {
-    const float* x = Remember(upHist_, upPos_, l, r);
-    // The even output is the filtered one (gain 2 for the inserted zeros); the odd one is the
-    // input K frames back.
-    Convolve(x, out[0], out[1]);
-    out[0] *= 2;
-    out[1] *= 2;
-    const float* mid = x + 2 * (n_ - 1 - (n_ - 2) / 2);
-    out[2] = mid[0];
-    out[3] = mid[1];
-    if (++upPos_ == n_) upPos_ = 0;
+  /// `beta` the Kaiser window's shape.
+  explicit Halfband(double beta) {
+    float t[n_];
+    HalfbandTaps(K, beta, t);
+    // Each tap twice, for the left and the right sample of a frame (the taps are symmetric,
+    // so time order and its reverse are the same).
+    for (int i = 0; i < n_; ++i) taps_[2 * i] = taps_[2 * i + 1] = t[i];
+    Clear();
   }
-  /// Two input frames (in: L R L R) become one output frame.
-  void Down(const float* in, float& l, float& r) noexcept {
-    const float* even = Remember(downEven_, downPos_, in[0], in[1]);
-    const float* odd = Remember(downOdd_, downPos_, in[2], in[3]);
-    Convolve(odd, l, r);
-    const float* mid = even + 2 * (n_ - 1 - (n_ - 2) / 2);
-    l += 0.5f * mid[0];
-    r += 0.5f * mid[1];
-    if (++downPos_ == n_) downPos_ = 0;
+  /// Each of `frames` input frames (in: L R ...) becomes two output frames (out: L R L R ...).
+  void Up(const float* in, int frames, float* out) noexcept {
+    Lay(up_, in, frames, 2);
+    for (int k = 0; k < frames; ++k) {
+      // The run of the newest n frames, oldest first. The even output is the filtered one (gain
+      // 2 for the inserted zeros); the odd one is the input K frames back.
+      const float* x = up_ + 2 * k;
+      float* o = out + 4 * k;
+      Convolve(x, o[0], o[1]);
+      o[0] *= 2;
+      o[1] *= 2;
+      const float* mid = x + 2 * (n_ - 1 - (n_ - 2) / 2);
+      o[2] = mid[0];
+      o[3] = mid[1];
+    }
+    Keep(up_, frames);
   }
-  void Clear() noexcept;
+  /// Each two input frames (in: L R L R ...) become one output frame (out: L R ...).
+  void Down(const float* in, int frames, float* out) noexcept {
+    Lay(even_, in, frames, 4);
+    Lay(odd_, in + 2, frames, 4);
+    for (int k = 0; k < frames; ++k) {
+      Convolve(odd_ + 2 * k, out[2 * k], out[2 * k + 1]);
+      const float* mid = even_ + 2 * k + 2 * (n_ - 1 - (n_ - 2) / 2);
+      out[2 * k] += 0.5f * mid[0];
+      out[2 * k + 1] += 0.5f * mid[1];
+    }
+    Keep(even_, frames);
+    Keep(odd_, frames);
+  }
+  void Clear() noexcept {
+    for (float* h : {up_, even_, odd_})
+      for (int i = 0; i < 2 * (n_ - 1); ++i) h[i] = 0.0f;
+  }
 
  private:
-  /// Writes a frame into a doubled history (at `pos` and `pos + n`), so that the newest n
-  /// frames always lie in one run; returns that run, oldest first.
-  const float* Remember(std::vector<float>& h, int pos, float l, float r) noexcept {
-    float* p = h.data();
-    p[2 * pos] = p[2 * (pos + n_)] = l;
-    p[2 * pos + 1] = p[2 * (pos + n_) + 1] = r;
-    return p + 2 * (pos + 1);
+  /// The block's frames (every `step` values of `in`, two at a time) after the last n-1 frames.
+  static void Lay(float* h, const float* in, int frames, int step) noexcept {
+    float* p = h + 2 * (n_ - 1);
+    for (int k = 0; k < frames; ++k) {
+      p[2 * k] = in[step * k];
+      p[2 * k + 1] = in[step * k + 1];
+    }
+  }
+  /// The last n-1 frames to the front, for the next block.
+  static void Keep(float* h, int frames) noexcept {
+    for (int i = 0; i < 2 * (n_ - 1); ++i) h[i] = h[2 * frames + i];
   }
   /// The filtered phase: the side taps (each twice, for both sides) over the run `x` of n
   /// frames, oldest first. Four lanes (two frames) at a time in two sums, the same order with
   /// and without SSE, so both give the same samples.
   void Convolve(const float* x, float& l, float& r) const noexcept {
-    const float* c = taps_.data();
-    const int n = n_;
+    const float* c = taps_;
 #if defined(__SSE2__)
     __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
-    for (int i = 0; i < 2 * n; i += 8) {
-      a = _mm_add_ps(a, _mm_mul_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(c + i)));
-      b = _mm_add_ps(b, _mm_mul_ps(_mm_loadu_ps(x + i + 4), _mm_loadu_ps(c + i + 4)));
+    for (int i = 0; i < 2 * n_; i += 8) {
+      a = _mm_add_ps(a, _mm_mul_ps(_mm_loadu_ps(x + i), _mm_load_ps(c + i)));
+      b = _mm_add_ps(b, _mm_mul_ps(_mm_loadu_ps(x + i + 4), _mm_load_ps(c + i + 4)));
     }
     float s[4];
     _mm_storeu_ps(s, _mm_add_ps(a, b));
 #else
     float a[4] = {}, b[4] = {}, s[4];
-    for (int i = 0; i < 2 * n; i += 8) {
+    for (int i = 0; i < 2 * n_; i += 8) {
       for (int j = 0; j < 4; ++j) a[j] += x[i + j] * c[i + j];
       for (int j = 0; j < 4; ++j) b[j] += x[i + 4 + j] * c[i + 4 + j];
     }
@@ -161,12 +192,17 @@ class Halfband {
     r = s[1] + s[3];
   }
 
-  std::vector<float> taps_;  ///< the 2K+2 side taps, each twice (left, right)
-  std::vector<float> upHist_;  ///< interleaved stereo history, twice as long for wrap-free reads
-  std::vector<float> downEven_, downOdd_;
-  int upPos_ = 0, downPos_ = 0;
-  int n_ = 0;  ///< 2K+2
+  alignas(16) float taps_[2 * n_];  ///< the 2K+2 side taps, each twice (left, right)
+  /// Interleaved stereo: the stream's last n-1 frames, then the block being worked on.
+  float up_[2 * (n_ - 1 + B)], even_[2 * (n_ - 1 + B)], odd_[2 * (n_ - 1 + B)];
 };
+
+/// The distortion's halfband filters: the outer pair (44.1 to 88.2 kHz) passes 19 kHz and stops
+/// from 25 kHz with about 75 dB; the inner pair (88.2 to 176.4 kHz) has a wide transition.
+inline constexpr int kOuterHalf = 13;
+inline constexpr double kOuterBeta = 6.0;
+inline constexpr int kInnerHalf = 3;
+inline constexpr double kInnerBeta = 8.0;
 
 /// The processing chain after the voice. Process works in place on interleaved stereo frames.
 class EffectChain {
@@ -202,7 +238,8 @@ class EffectChain {
   void CarrierChanged() noexcept;
   void DistortionChanged() noexcept;
   void SetDelayTarget(double rate) noexcept;
-  void Distort(float& l, float& r) noexcept;
+  /// Up to kDistChunk frames in place through the oversampled shaper, with each frame's gain.
+  void Distort(float* x, int frames, const float* gain, const float* norm) noexcept;
   void FilterPass(float* buf, int frames) noexcept;
   void RobotPass(float* buf, int frames) noexcept;
   void DistortionPass(float* buf, int frames) noexcept;
@@ -229,7 +266,10 @@ class EffectChain {
   // Distortion, four times oversampled; the dry path is delayed to match.
   Glide distDrive_, toneCoef_;
   Fade distOn_;
-  Halfband up1_, up2_, down2_, down1_;
+  static constexpr int kDistChunk = 64;
+  Halfband<kOuterHalf, kDistChunk> up1_;
+  Halfband<kInnerHalf, 2 * kDistChunk> up2_, down2_;
+  Halfband<kOuterHalf, kDistChunk> down1_;
   float prev4_[2] = {};  ///< the last frame at four times the rate (see Distort)
   float distGain_ = 1, distNorm_ = 1;
   float tone_[2] = {};
