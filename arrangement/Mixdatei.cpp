@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "arrangement/Seltemp.h"
+#include "platform/Files.h"
 #include "platform/MappedFile.h"
 
 namespace zelo::arrangement {
@@ -275,8 +276,12 @@ bool MixSchreiben(platform::ByteSink& ziel, const Mixquelle& quelle, Einbettung 
     TextSchreiben(feld, d.pfad);
     Feld<int32_t>(feld, static_cast<int32_t>(d.laenge));
     if (!ziel.Write(feld)) return false;
-    std::FILE* f = std::fopen(d.pfad.c_str(), "rb");
-    if (!f) return false;
+    const int fd = platform::OpenForReading(d.pfad);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!f) {
+      if (fd >= 0) ::close(fd);
+      return false;
+    }
     int64_t rest = d.laenge;
     bool gut = true;
     while (gut && rest > 0) {

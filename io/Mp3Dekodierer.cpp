@@ -234,7 +234,7 @@ class Quelldatei {
     if (fd_ >= 0) ::close(fd_);
   }
   bool Oeffnen(const std::string& pfad) {
-    fd_ = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = platform::OpenForReading(pfad);
     return fd_ >= 0;
   }
   /// Bytes read from `position` on; 0 at the end, -1 on an error.

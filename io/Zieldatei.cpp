@@ -97,7 +97,8 @@ int16_t AlsSample(float x) {
 
 std::shared_ptr<SNDFILE> QuelleOeffnen(const std::string& quelle, SF_INFO& info, Einzelauftrag& auftrag) {
   const std::string pfad = platform::ResolvePath(quelle);
-  std::shared_ptr<SNDFILE> datei(sf_open(pfad.c_str(), SFM_READ, &info), [](SNDFILE* f) {
+  const int fd = platform::OpenForReading(pfad);
+  std::shared_ptr<SNDFILE> datei(fd >= 0 ? sf_open_fd(fd, SFM_READ, &info, SF_TRUE) : nullptr, [](SNDFILE* f) {
     if (f) sf_close(f);
   });
   if (!datei) auftrag.Scheitern("cannot read '" + quelle + "': " + sf_strerror(nullptr));

@@ -94,9 +94,9 @@ int32_t Containerdateien::EigeneDateiLesen(Katalog& k, int s, void* puffer, int3
   auto i = static_cast<size_t>(s);
   auto it = eigene_.find(s);
   if (it == eigene_.end()) {
-    int fd = ::open(platform::ResolvePath(k.SampleDatei[i]).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = platform::OpenForReading(platform::ResolvePath(k.SampleDatei[i]));
     struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    if (fd >= 0 && ::fstat(fd, &st) != 0) {
       ::close(fd);
       fd = -1;
     }

@@ -178,7 +178,8 @@ void SzenenEinlesen(std::string_view datei, Seitenkontext& k) {
 }
 
 void KoordinatenLesen(std::string_view datei, int skalierung, Objekte& o, const text::Konstanten& konstanten,
-                      platform::DialogHost& dialoge) {
+                      platform::DialogHost& host) {
+  platform::LimitedMessages dialoge(host);
   platform::LineSource quelle(datei);
   std::string zeile;
   int vorige = 0;
@@ -192,7 +193,9 @@ void KoordinatenLesen(std::string_view datei, int skalierung, Objekte& o, const 
     // A name that is not defined means: the element after the previous block's.
     int n = vorige + 1;
     if (auto nummer = konstanten.Nummer(name)) n = text::Ganzzahl(text::Zahlwert(*nummer)).value_or(-1);
-    vorige = n;
+    // Any number outside the elements names none; held there, the next block's number cannot
+    // run past the largest whole number.
+    vorige = std::clamp(n, -1, kElemente);
     if (n > o.Hoechste && Objekte::Gueltig(n)) o.Hoechste = n;
     int16_t werte[10];
     bool ganz = true;

@@ -14,6 +14,21 @@ Answer DefaultAnswer(const MessageRequest& request) {
   return Answer::OK;
 }
 
+Answer LimitedMessages::MessageBox(const MessageRequest& request) {
+  if (++count_ <= kShown) return host_.MessageBox(request);
+  last_ = request;
+  return Answer::OK;
+}
+
+LimitedMessages::~LimitedMessages() {
+  if (count_ <= kShown) return;
+  MessageRequest m = last_;
+  m.prompt = "and " + std::to_string(count_ - kShown) + " more";
+  m.buttons = Buttons::OK;
+  m.defaultButton = 1;
+  host_.MessageBox(m);
+}
+
 Answer ScriptedDialogs::MessageBox(const MessageRequest& request) {
   ShownDialog shown{"message", request, {}};
   shown_.push_back(shown);

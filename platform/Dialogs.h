@@ -52,6 +52,32 @@ class DialogHost {
                                               const std::string& preset) = 0;
 };
 
+/// The messages of one reading of a damaged file: the first few are shown as they come, the
+/// rest only counted, and at the end one message says how many were held back, so that a file
+/// with a thousand faults asks for one press of Enter more than five, not a thousand. Menus
+/// and input boxes pass straight through.
+class LimitedMessages final : public DialogHost {
+ public:
+  static constexpr int kShown = 5;
+  explicit LimitedMessages(DialogHost& host) : host_(host) {}
+  /// Shows the count of what was held back, once.
+  ~LimitedMessages() override;
+  LimitedMessages(const LimitedMessages&) = delete;
+  LimitedMessages& operator=(const LimitedMessages&) = delete;
+
+  Answer MessageBox(const MessageRequest& request) override;
+  int PopupMenu(const std::vector<MenuItem>& items, int x, int y) override { return host_.PopupMenu(items, x, y); }
+  std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& preset) override {
+    return host_.InputBox(prompt, title, preset);
+  }
+
+ private:
+  DialogHost& host_;
+  int count_ = 0;
+  MessageRequest last_;
+};
+
 /// Answers from a script, in order. An unscripted message box takes its default button,
 /// an unscripted menu is dismissed and an unscripted input box is cancelled; every request is logged.
 class ScriptedDialogs final : public DialogHost {

@@ -241,16 +241,30 @@ int64_t FreeBytes(const std::string& folder) {
 
 // --- Reading ---------------------------------------------------------------------------------
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::string real = ResolvePath(path);
-  int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+int OpenForReading(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
   struct stat st{};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  // Reads of a regular file never block on this flag; clear it for the readers that check it.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, int64_t limit) {
+  int fd = OpenForReading(ResolvePath(path));
+  if (fd < 0) return std::nullopt;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || st.st_size > limit) {
     ::close(fd);
     return std::nullopt;
   }
   std::string bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -261,6 +275,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<size_t>(n));
+    // A file that grows while it is read is cut off at the limit, not followed for ever.
+    if (static_cast<int64_t>(bytes.size()) > limit) {
+      ::close(fd);
+      return std::nullopt;
+    }
   }
   ::close(fd);
   return bytes;
@@ -379,10 +398,10 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
 
 bool CopyFileSafely(const std::string& from, const std::string& to) {
   std::string source = ResolvePath(from);
-  int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = OpenForReading(source);
   if (in < 0) return false;
   struct stat st{};
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(in, &st) != 0) {
     ::close(in);
     return false;
   }

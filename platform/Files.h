@@ -66,8 +66,16 @@ int64_t FreeBytes(const std::string& folder);
 
 // --- Reading ---------------------------------------------------------------------------------
 
-/// The whole file as bytes; nullopt when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+/// A descriptor open for reading on a regular file, or -1. The open never blocks: a FIFO, a
+/// device or a socket named where a file belongs is refused, not waited on.
+int OpenForReading(const std::string& path);
+
+/// What a whole-file read takes at most unless told otherwise: more than any catalogue, text
+/// or picture file of the program, far less than memory.
+inline constexpr int64_t kReadLimit = int64_t{256} << 20;
+/// The whole file as bytes; nullopt when it cannot be read, is not a regular file, or is
+/// larger than `limit` bytes.
+std::optional<std::string> ReadWholeFile(const std::string& path, int64_t limit = kReadLimit);
 
 /// Physical lines of a text, split at CR LF or LF; a last line without an end is kept.
 std::vector<std::string> SplitLines(std::string_view text);

@@ -14,8 +14,9 @@ MappedFile::~MappedFile() { Close(); }
 
 bool MappedFile::Open(const std::string& path, MapMode mode) {
   Close();
+  // A FIFO or a device where the file belongs is refused at once (Map checks the kind).
   int flags = mode == MapMode::ReadWrite ? (O_RDWR | O_CREAT) : O_RDONLY;
-  fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  fd_ = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd_ < 0) return false;
   mode_ = mode;
   path_ = path;

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/Files.h"
+
 namespace zelo::platform {
 
 StartSound::~StartSound() { Stop(); }
@@ -12,7 +14,8 @@ StartSound::~StartSound() { Stop(); }
 bool StartSound::Play(const std::string& path) {
   Stop();
   SF_INFO info{};
-  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  const int fd = OpenForReading(path);
+  SNDFILE* f = fd >= 0 ? sf_open_fd(fd, SFM_READ, &info, SF_TRUE) : nullptr;
   if (!f) return false;
   // A start sound is short; anything longer than half a minute is cut there.
   sf_count_t frames = std::min<sf_count_t>(info.frames, 30 * 44100);

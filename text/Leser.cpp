@@ -1,5 +1,6 @@
 #include "text/Leser.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/Dialogs.h"
@@ -89,6 +90,21 @@ void Teilen(const std::string& s, int n, Texte& texte) {
 
 }  // namespace
 
+std::string BlocktextVerbunden(const std::vector<std::string>& zeilen) {
+  // Each further line is joined with CR LF and the whole trimmed of spaces at both ends. Only
+  // the first line can begin with spaces, and a join only adds spaces at the end, so trimming
+  // the front once and the end after each join gives the same text in one pass over it.
+  if (zeilen.empty()) return {};
+  std::string text = zeilen[0];
+  for (size_t i = 1; i < zeilen.size(); ++i) {
+    if (i == 1) text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
+    text += "\r\n";
+    text += zeilen[i];
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+  }
+  return text;
+}
+
 bool ElementzeileLesen(platform::LineSource& quelle, const Konstanten& konstanten, platform::DialogHost& dialoge,
                        Elementzeile& zeile) {
   std::string roh;
@@ -108,13 +124,18 @@ bool ElementzeileLesen(platform::LineSource& quelle, const Konstanten& konstante
   return false;
 }
 
-void FontsLesen(std::string_view datei, const Konstanten& konstanten, platform::DialogHost& dialoge,
+/// The largest size or offset a fonts file may give, in pixels.
+constexpr int kFontwertGrenze = 4096;
+
+void FontsLesen(std::string_view datei, const Konstanten& konstanten, platform::DialogHost& host,
                 Fonttabelle& fonts) {
+  platform::LimitedMessages dialoge(host);
   platform::LineSource quelle(datei);
   Elementzeile z;
   auto zahl = [&](int& ziel) {
     if (!ElementzeileLesen(quelle, konstanten, dialoge, z)) return false;
-    ziel = Ganzzahl(Zahlwert(z.Text)).value_or(0);
+    // Sizes and offsets are pixels: held to a screen's range, so no sum with them overflows.
+    ziel = std::clamp(Ganzzahl(Zahlwert(z.Text)).value_or(0), -kFontwertGrenze, kFontwertGrenze);
     return true;
   };
   for (size_t rolle = 0; rolle < fonts.size(); ++rolle) {
@@ -130,7 +151,8 @@ void FontsLesen(std::string_view datei, const Konstanten& konstanten, platform::
 }
 
 void PkonstLesen(std::string_view datei, Konstanten& konstanten, const ElementName& element,
-                 platform::DialogHost& dialoge) {
+                 platform::DialogHost& host) {
+  platform::LimitedMessages dialoge(host);
   platform::LineSource quelle(datei);
   std::string name, nummer, vorige;
   while (quelle.Next(name)) {
@@ -176,8 +198,7 @@ void SprachdateiLaden(std::string_view datei, const Hilfetext& hilfe, DiskMenue&
                       const DialogSchluessel& dialog) {
   BloeckeLesen(datei, [&](const std::string& roh, const std::vector<std::string>& zeilen) {
     const std::string schluessel = OhneKommentar(roh);
-    std::string text;
-    for (size_t i = 0; i < zeilen.size(); ++i) text = i == 0 ? zeilen[0] : TrimSpaces(text + "\r\n" + zeilen[i]);
+    std::string text = BlocktextVerbunden(zeilen);
 
     if (StartsWithNoCase(schluessel, "H_")) {
       if (hilfe) hilfe(schluessel, text);

@@ -56,6 +56,10 @@ using DialogSchluessel = std::function<void(const std::string& schluessel, const
 /// Receives each "H_" block's key and its help text.
 using Hilfetext = std::function<void(const std::string& schluessel, const std::string& text)>;
 
+/// A block's lines as one text: the first line as it is; each further line joined with CR LF,
+/// the whole then trimmed of spaces at both ends. Linear in the block's size.
+std::string BlocktextVerbunden(const std::vector<std::string>& zeilen);
+
 /// The language file as Laden reads it: "H_" blocks go to `hilfe` (the element help texts),
 /// "DISK" blocks fill the disk menu, "DLG" blocks go to `dialog` (the two file filters widened
 /// when `mp3`).

@@ -142,6 +142,23 @@ TEST(Koordinaten, OutOfStepBlocksAreReportedAndAShortBlockEndsReading) {
   EXPECT_EQ(o[38].X, 1);
 }
 
+TEST(Koordinaten, HugeNumbersNameNoElementAndManyFaultsAskOnceMore) {
+  // An element number at the largest whole number, then a block without a name (the element
+  // after it), then 40 blocks out of step: nothing is written, the count does not overflow,
+  // and five messages and one summary are shown.
+  Objekte o;
+  text::Konstanten k;
+  k.Hinzufuegen("B_HUGE", "2147483647");
+  std::string datei = "B_HUGE\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n"
+                      "NEXT\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n";
+  for (int i = 0; i < 40; ++i) datei += "120\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n";
+  platform::ScriptedDialogs d;
+  KoordinatenLesen(datei, 40, o, k, d);
+  EXPECT_EQ(o.Hoechste, 0);
+  ASSERT_EQ(d.Shown().size(), 6u);
+  EXPECT_EQ(d.Shown()[5].message.prompt, "and 35 more");
+}
+
 TEST(Justage, PanelElementsTakeTheirImagesFromThePanelPicture) {
   Objekte o;
   auto& p = o[237];

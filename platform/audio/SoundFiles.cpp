@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/Files.h"
 #include "platform/audio/Interpolation.h"
 
 namespace zelo::platform::audio {
@@ -19,6 +20,8 @@ namespace {
 constexpr int64_t kCacheBudgetBytes = 256ll * 1024 * 1024;
 /// Nothing longer than three hours is taken from one file.
 constexpr int64_t kMaxFrames = 3ll * 3600 * kSampleRate;
+/// The most of a sound file read into memory: three hours of 16-bit stereo and some.
+constexpr int64_t kSoundReadLimit = int64_t{2} << 30;
 
 struct MemoryFile {
   const uint8_t* data;
@@ -200,11 +203,10 @@ SharedSound* SoundFiles::Get(const std::string& name) {
     it = entries_.end();
   }
   if (it == entries_.end()) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto bytes = platform::ReadWholeFile(path, kSoundReadLimit);
+    if (!bytes) return nullptr;
     auto sound = std::make_unique<SharedSound>();
-    DecodeSound(bytes.data(), bytes.size(), sound->pcm);
+    DecodeSound(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), sound->pcm);
     if (sound->pcm.empty()) return nullptr;
     it = entries_.emplace(path, Entry{std::move(sound), stamp, size, 0}).first;
   }

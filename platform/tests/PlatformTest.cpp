@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include <SDL.h>
 
 #include "platform/Dialogs.h"
@@ -260,6 +262,27 @@ TEST(MappedFile, ReadsWritesAndGrows) {
   EXPECT_FALSE(ro.Open(path + ".missing", zp::MapMode::ReadOnly));
   ASSERT_TRUE(ro.Open(path, zp::MapMode::ReadOnly));
   EXPECT_EQ(ro.Write("z", 1, 0), 0) << "read-only files take no writes";
+}
+
+TEST(Reading, RefusesWhatIsNotARegularFileWithoutWaitingAndKeepsToItsLimit) {
+  // A FIFO named where a file belongs: nobody writes into it, so an open for reading that
+  // waited would wait for ever (the test's time-out would end it).
+  const std::string home = zelo::test::FreshHome();
+  const std::string fifo = home + "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(zp::OpenForReading(fifo), -1);
+  EXPECT_FALSE(zp::ReadWholeFile(fifo));
+  EXPECT_FALSE(zp::ReadLines(fifo));
+  EXPECT_FALSE(zp::CopyFileSafely(fifo, home + "copy"));
+  zp::MappedFile m;
+  EXPECT_FALSE(m.Open(fifo, zp::MapMode::ReadOnly));
+  EXPECT_FALSE(zp::ReadWholeFile(home));  // a folder
+  EXPECT_FALSE(zp::ReadWholeFile("/dev/zero")) << "a device never ends; it is not read";
+
+  const std::string datei = home + "text";
+  ASSERT_TRUE(zp::WriteFileSafely(datei, std::string(100, 'x')));
+  EXPECT_EQ(zp::ReadWholeFile(datei, 100).value_or(""), std::string(100, 'x'));
+  EXPECT_FALSE(zp::ReadWholeFile(datei, 99)) << "larger than its kind allows";
 }
 
 TEST(SingleInstance, SecondStartAsksTheFirstToTheFront) {

@@ -69,6 +69,26 @@ TEST(Leser, FontsFillRolesColumnByColumn) {
   EXPECT_TRUE(d.Shown().empty());
 }
 
+TEST(Leser, FontsHoldHugeValuesAndAskOnceForAThousandUnknownNames) {
+  // Every entry bracketed and unknown: the first five are told, then one summary.
+  std::string datei;
+  for (int i = 0; i < 1000; ++i) datei += "[NAME" + std::to_string(i) + "]\r\n";
+  Fonttabelle fonts;
+  platform::ScriptedDialogs d;
+  FontsLesen(datei, Konstanten{}, d, fonts);
+  ASSERT_EQ(d.Shown().size(), 6u);
+  // The table takes six values for each of its columns; the rest of the file is not read.
+  EXPECT_EQ(d.Shown()[5].message.prompt, "and " + std::to_string(fonts.size() * 10 * 6 - 5) + " more");
+
+  Fonttabelle gross;
+  platform::ScriptedDialogs still;
+  FontsLesen("Arial\r\nbold\r\n2147483647\r\n2147483647\r\n-2147483648\r\n99999\r\n", Konstanten{}, still, gross);
+  EXPECT_EQ(gross[0][0].Groesse, 4096);
+  EXPECT_EQ(gross[0][0].XVersatz, 4096);
+  EXPECT_EQ(gross[0][0].YVersatz, -4096);
+  EXPECT_EQ(gross[0][0].Extra, 4096);
+}
+
 TEST(Leser, PkonstSetsBothDirectionsAndReportsPairsOutOfStep) {
   std::vector<std::pair<int, std::string>> elemente;
   Konstanten k;
@@ -172,6 +192,30 @@ TEST(Leser, LanguageFileForLadenPassesHelpDiskMenuAndDialogKeys) {
     // The key loses its comment; the first line stays as it is, each added line trims the whole text.
     EXPECT_EQ(hilfe, (std::map<std::string, std::string>{{"H_PLAY", "Plays  \r\n  the mix"}}));
   }
+}
+
+TEST(Leser, BlockTextsJoinAndTrimAsLineByLineAndStayLinear) {
+  // Each join trimmed the whole text again; the same texts come out of one pass.
+  auto zeilenweise = [](const std::vector<std::string>& z) {
+    std::string t;
+    for (size_t i = 0; i < z.size(); ++i) t = i == 0 ? z[0] : platform::TrimSpaces(t + "\r\n" + z[i]);
+    return t;
+  };
+  const std::vector<std::vector<std::string>> faelle = {
+      {}, {"  only  "}, {"  a  ", "  b  "}, {"    ", "b"}, {"", ""}, {"a", "   ", "  "}, {" ", " ", "x "}, {"a", "", "b  "},
+  };
+  for (const auto& z : faelle) EXPECT_EQ(BlocktextVerbunden(z), zeilenweise(z)) << testing::PrintToString(z);
+
+  // A damaged 10 MB language file: one help block of 400,000 lines. Joined line by line this
+  // took minutes (a copy of the whole text per line); the test's time-out guards it.
+  std::string datei = "H_BIG\r\n";
+  std::string zeile = "xxxxxxxxxxxxxxxxxxxxxxx  \r\n";
+  datei.reserve(400000 * zeile.size() + 16);
+  for (int i = 0; i < 400000; ++i) datei += zeile;
+  size_t laenge = 0;
+  DiskMenue disk;
+  SprachdateiLaden(datei, [&](const std::string&, const std::string& t) { laenge = t.size(); }, disk, false, nullptr);
+  EXPECT_EQ(laenge, 400000u * 25) << "each further line loses its two spaces and gains CR LF";
 }
 
 TEST(Leser, FirstStageReadsTheAlternateFolderFirst) {
