@@ -197,10 +197,13 @@ void Anwendung::FLoad1() {
   text::TexteLesen(ordner_.AlternativDatenordner, ordner_.Datenordner, textnummern_, texte_);
   // 3. Stems from the regional tags.
   config::StaemmeSetzen(ordner_);
-  // 4. Single instance: a second start brings the first to the front and ends.
-  instanz_ = std::make_unique<zp::SingleInstance>(ordner_.Tempordner);
+  // 4. Single instance per configuration: a second start brings the first to the front,
+  // says so on the terminal and ends.
+  instanz_ = std::make_unique<zp::SingleInstance>(ordner_.Systemordner);
   if (!instanz_->First()) {
-    instanz_->AskFirstToFront();
+    const bool vorn = instanz_->AskFirstToFront();
+    std::fprintf(stderr, "Zelo is already running for %s%s\n", ordner_.Systemordner.c_str(),
+                 vorn ? "; its window was brought to the front." : ".");
     ProzessEnde();
     return;
   }

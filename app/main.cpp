@@ -52,8 +52,24 @@ int main(int argc, char** argv) {
     zelo::config::StartOrdner(ordner, optionen.Programmordner, optionen.Kommandozeile);
     zelo::config::UpdateStart(ordner, zelo::config::ErsetzeProzess);
   }
+  // Without a display SDL would settle for a window nobody sees and the program would wait
+  // there for ever; a start from a terminal without one ends at once and says why.
+  const char* treiber = std::getenv("SDL_VIDEODRIVER");
+  const bool treiberGewaehlt = treiber && *treiber;
+  if (!treiberGewaehlt && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr, "Zelo needs a graphical desktop: no display was found (DISPLAY is not set).\n");
+    return 1;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    SDL_Log("Zelo cannot open its window: %s", SDL_GetError());
+    std::fprintf(stderr, "Zelo cannot open its window: %s\n", SDL_GetError());
+    return 1;
+  }
+  const std::string genutzt = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!treiberGewaehlt && genutzt != "x11" && genutzt != "wayland") {
+    const char* anzeige = std::getenv("DISPLAY");
+    std::fprintf(stderr, "Zelo needs a graphical desktop: the display %s could not be reached.\n",
+                 anzeige ? anzeige : std::getenv("WAYLAND_DISPLAY"));
+    SDL_Quit();
     return 1;
   }
   // A developer may run Zelo in a window of a given size, e.g. ZELO_WINDOW_SIZE=1280x960.

@@ -8,7 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
+
+#include "platform/Files.h"
 
 extern char** environ;
 
@@ -23,10 +29,25 @@ bool FillAddress(sockaddr_un& addr, const std::string& path) {
   return true;
 }
 
+std::string SocketPath(const std::string& folder) {
+  // A socket's path is short (about 100 bytes): the runtime folder is made for them; a name
+  // from the folder's hash keeps one socket per configuration.
+  const char* laufzeit = std::getenv("XDG_RUNTIME_DIR");
+  if (laufzeit && *laufzeit == '/') {
+    char name[40];
+    std::snprintf(name, sizeof name, "/zelo-%016llx.sock",
+                  static_cast<unsigned long long>(std::hash<std::string>{}(folder)));
+    const std::string p = laufzeit + std::string(name);
+    if (p.size() < sizeof(sockaddr_un::sun_path)) return p;
+  }
+  return folder + "zelo.sock";
+}
+
 }  // namespace
 
 SingleInstance::SingleInstance(const std::string& folder)
-    : lockPath_(folder + "zelo.lock"), socketPath_(folder + "zelo.sock") {
+    : lockPath_(folder + "zelo.lock"), socketPath_(SocketPath(folder)) {
+  MakeFolders(folder);
   lockFd_ = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (lockFd_ < 0) {
     first_ = true;  // without a lock there is no way to know: never refuse to start

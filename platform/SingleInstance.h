@@ -8,7 +8,10 @@ namespace zelo::platform {
 
 class SingleInstance {
  public:
-  /// Takes the lock in `folder` (the per-user temp folder, ends with "/").
+  /// Takes the lock in `folder` (the configuration folder that holds the state, ends with "/";
+  /// made when missing), so that two starts on one state meet whatever their temp folders.
+  /// The socket that brings the first to the front lives in $XDG_RUNTIME_DIR, named after
+  /// the folder, or beside the lock.
   explicit SingleInstance(const std::string& folder);
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;

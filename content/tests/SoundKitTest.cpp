@@ -55,7 +55,7 @@ const Library& LoadLibrary(const Medium& m) {
   if (!loaded) {
     loaded = true;
     library::KatalogLaden(lib.katalog, m.source + "zub/flint20.inf");
-    lib.container = platform::ReadWholeFile(m.source + "zub/flint20").value_or("");
+    lib.container = platform::ReadWholeFile(m.source + "zub/flint20", int64_t{1} << 40).value_or("");
     for (int n = 1; n <= library::kHoechsteSampleNummer; ++n) {
       if (lib.katalog.Belegt(n)) lib.numbers.push_back(n);
     }

@@ -34,7 +34,8 @@ constexpr int64_t kMiB = 1024 * 1024;
 /// Space the cache leaves free on its disk, and the least it gets.
 constexpr int64_t kReserve = 16777216, kMindestcache = 2097152;
 
-std::string Lesen(const std::string& pfad) { return zp::ReadWholeFile(pfad).value_or(""); }
+// The cache is larger than any file the program reads whole.
+std::string Lesen(const std::string& pfad) { return zp::ReadWholeFile(pfad, int64_t{1} << 40).value_or(""); }
 
 /// The program's side as a test sees it: every call is logged; Schluss begins shutdown.
 class Programm final : public Programmseite {
