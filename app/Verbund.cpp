@@ -304,6 +304,7 @@ void Verbund::Verbinden(Anwendung& anwendung) {
   gruppen_ = std::make_unique<library::Soundgruppen>(katalog_, a.Engine(), *listenseite_);
   ansichtseite_ = std::make_unique<Ansichtseite>(*this);
   zubs_.texte = &a.Texte();
+  zubs_.dialoge = &a.Dialoge();
   zubs_.normalZeiger = [&a] { a.NormalZeiger(); };
 }
 

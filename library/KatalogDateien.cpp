@@ -143,11 +143,11 @@ int16_t FremdgruppeAbbilden(long long gruppe) {
   }
 }
 
-void KatalogAusText(Katalog& k, std::string_view text) {
+bool KatalogAusText(Katalog& k, std::string_view text) {
   Werte werte(text);
   std::string zeile;
   for (int nr = 1; nr <= kKopfzeilen; ++nr) {
-    if (!werte.Text(zeile)) return;
+    if (!werte.Text(zeile)) return false;
     if (nr == 3) {
       if (platform::EqualsNoCase(zeile, "#TRUE#")) k.Kopf.Hilfeabfrage = true;
       if (platform::EqualsNoCase(zeile, "#FALSE#")) k.Kopf.Hilfeabfrage = false;
@@ -156,9 +156,14 @@ void KatalogAusText(Katalog& k, std::string_view text) {
     }
   }
   Record r;
-  while (!werte.AmEnde() && werte.Lesen(r)) {
-    if (Katalog::IstNummer(r.Nummer)) Eintragen(k, r);
+  int samples = 0;
+  while (!werte.AmEnde()) {
+    if (!werte.Lesen(r)) return false;  // the last record is cut off
+    if (!Katalog::IstNummer(r.Nummer)) continue;
+    Eintragen(k, r);
+    if (r.Nummer > 0) ++samples;
   }
+  return samples > 0;
 }
 
 bool KatalogLaden(Katalog& k, const std::string& pfad) {
@@ -166,6 +171,12 @@ bool KatalogLaden(Katalog& k, const std::string& pfad) {
   if (!DateiLesen(pfad, inhalt)) return false;
   KatalogAusText(k, inhalt);
   return true;
+}
+
+Katalogbefund KatalogLadenGeprueft(Katalog& k, const std::string& pfad) {
+  std::string inhalt;
+  if (!DateiLesen(pfad, inhalt)) return Katalogbefund::Fehlt;
+  return KatalogAusText(k, inhalt) ? Katalogbefund::Heil : Katalogbefund::Beschaedigt;
 }
 
 std::string KatalogAlsText(const Katalog& k) {

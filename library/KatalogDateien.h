@@ -30,7 +30,13 @@ inline constexpr int kVorladelisteMax = 4201;
 /// Reads a file in state-file layout into the header and the catalogue. Slots are not cleared
 /// first, so a file merges over what is in memory. False when the file could not be read.
 bool KatalogLaden(Katalog& katalog, const std::string& pfad);
-void KatalogAusText(Katalog& katalog, std::string_view text);
+/// As KatalogLaden; true only when the text is whole: all header lines, at least one record
+/// of a sample, and no record cut off at the end.
+bool KatalogAusText(Katalog& katalog, std::string_view text);
+
+/// What reading a state file found.
+enum class Katalogbefund { Fehlt, Heil, Beschaedigt };
+Katalogbefund KatalogLadenGeprueft(Katalog& katalog, const std::string& pfad);
 
 /// Writes the state file: fourteen header lines and one record per slot in use (1 to 17100).
 /// The previous file stays intact until the new one is complete on disk.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "library/Container.h"
@@ -108,14 +110,44 @@ void SampleListeLaden(Katalog& k, const std::string& sampleordner, const std::st
   k.KatalogGeaendert = true;
 }
 
+namespace {
+
+/// Date and time for the name of a file kept aside: 20261213-054210.
+std::string Zeitstempel() {
+  const std::time_t jetzt = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&jetzt, &t);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &t);
+  return text;
+}
+
+}  // namespace
+
 void LoadZubs(Katalog& k, Zubs& z, const Katalogorte& o, const std::string& modus) {
   const bool setup = Gleich(modus, "setup");
   auto& zeile = k.Kopf.Zeile;
   const std::string zustand = o.Zustandsdatei();
 
   // 1. The state file, or on a fresh installation the medium's default catalogue.
-  KatalogLaden(k, platform::FileExists(zustand) ? zustand : o.Standardkatalog());
   bool schreiben = false;
+  if (!platform::FileExists(zustand)) {
+    KatalogLaden(k, o.Standardkatalog());
+  } else if (KatalogLadenGeprueft(k, zustand) == Katalogbefund::Beschaedigt) {
+    // A damaged state file is kept aside, never read as a library: the medium's catalogue
+    // takes its place, under the working folder and start mix the program already knows.
+    const std::string arbeitsordner = zeile[1], startmix = zeile[2];
+    const std::string abgelegt = zustand + ".damaged-" + Zeitstempel();
+    std::rename(zustand.c_str(), abgelegt.c_str());
+    k = Katalog();
+    KatalogLaden(k, o.Standardkatalog());
+    zeile[1] = arbeitsordner;
+    zeile[2] = startmix;
+    schreiben = true;
+    if (z.dialoge && z.texte)
+      z.dialoge->MessageBox({(*z.texte)[280] + " " + abgelegt + (*z.texte)[281], (*z.texte)[282], platform::Buttons::OK,
+                             platform::Icon::Exclamation, 1});
+  }
 
   // 2. The sibling edition's cached samples, and 3. its containers.
   const std::string partner = o.Systemordner + kPartnerzeiger;
@@ -213,6 +245,13 @@ void LoadZubs(Katalog& k, Zubs& z, const Katalogorte& o, const std::string& modu
 
   // 8.
   if (!setup && schreiben) KatalogSpeichern(k, zustand);
+  // A library without a single sound is told, not shown as an empty list.
+  if (!setup && z.dialoge && z.texte) {
+    bool irgendeins = false;
+    for (int n = 1; n <= kHoechsteSampleNummer && !irgendeins; ++n) irgendeins = k.Belegt(n);
+    if (!irgendeins)
+      z.dialoge->MessageBox({(*z.texte)[283], (*z.texte)[282], platform::Buttons::OK, platform::Icon::Exclamation, 1});
+  }
 }
 
 bool DrumzeigerAnlegen(const std::string& systemordner, const std::string& arbeitsordner) {

@@ -49,7 +49,9 @@ bool KatalogBibliothek::KatalogSpeichern(const std::string& pfad, const std::str
                                          const std::string& startmix) {
   katalog_.Kopf.Arbeitsordner() = arbeitsordner;
   katalog_.Kopf.Startmix() = startmix;
-  return library::KatalogSpeichern(katalog_, pfad);
+  library::Katalog gelesen;
+  return library::KatalogSpeichern(katalog_, pfad) &&
+         library::KatalogLadenGeprueft(gelesen, pfad) == library::Katalogbefund::Heil;
 }
 
 void KatalogBibliothek::ZeigerdateienAnlegen(const std::string& arbeitsordner, const std::string& partnerordner) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -299,6 +300,12 @@ void Zelosetup::Installation(int16_t art) {
     u_.Programm.NormalZeiger();
     return;
   }
+  // A folder that exists but takes no files (read-only, or on a read-only disk) is named
+  // now, before anything is copied, instead of being taken for a full disk later.
+  if (!Beschreibbar(o.Arbeitsordner)) {
+    Schreibfehler(o.Arbeitsordner);
+    return;
+  }
   u_.Programm.Sanduhr();
   // Reading an earlier state file would move the working folder back to its old place.
   const std::string arbeitsordner = o.Arbeitsordner;
@@ -334,12 +341,38 @@ void Zelosetup::Installation(int16_t art) {
   // The state file replaces the previous one only once it is complete on disk: an earlier
   // good state file is never deleted before the new one exists.
   zp::MakeFolders(o.Systemordner);
-  u_.Bibliothek.KatalogSpeichern(o.Zustandsdatei(), arbeitsordner, startmix);
+  // Success is told only when the state file is on disk and reads back whole, and the cache
+  // is there: otherwise the next start would find no installation.
+  if (!u_.Bibliothek.KatalogSpeichern(o.Zustandsdatei(), arbeitsordner, startmix)) {
+    Schreibfehler(o.Systemordner);
+    return;
+  }
+  if (!zp::FileExists(arbeitsordner + config::kCachedatei)) {
+    Schreibfehler(arbeitsordner);
+    return;
+  }
   u_.Bibliothek.ZeigerdateienAnlegen(arbeitsordner, zp::WithSlash(u_.Umgebung.Home) + "e_zelo2/");
   u_.Bibliothek.ContainerOeffnen(o.Quellordner + "zub/" + config::kCachedatei, arbeitsordner + config::kCachedatei);
   u_.Programm.Sanduhr();
   Setupende(static_cast<int16_t>(art + 1));
   geschlossen_ = true;
+}
+
+bool Zelosetup::Beschreibbar(const std::string& ordner) {
+  // A file made and removed again: the folder's mode bits alone do not tell (the superuser,
+  // a read-only disk, a system folder).
+  const std::string probe = zp::WithSlash(ordner) + ".zelo-probe";
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+void Zelosetup::Schreibfehler(const std::string& ordner) {
+  u_.Programm.NormalZeiger();
+  u_.Dialoge.MessageBox({T(284) + " " + ordner + "\r\n" + T(285), T(77), zp::Buttons::OK, zp::Icon::Exclamation, 1});
+  SteuerungAktiv(true);
 }
 
 void Zelosetup::Setupende(int16_t endeflag) {

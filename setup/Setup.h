@@ -60,7 +60,8 @@ class SetupBibliothek {
   /// Copies the pre-cache list into the cache; false when it stopped for lack of space or
   /// after too many failed copies.
   virtual bool Vorladen(int64_t gewuenscht, const Vorladekontext& kontext) = 0;
-  /// Writes the state file with `arbeitsordner` and `startmix` as its first two values.
+  /// Writes the state file with `arbeitsordner` and `startmix` as its first two values; true
+  /// only when it is on disk and reads back whole.
   virtual bool KatalogSpeichern(const std::string& pfad, const std::string& arbeitsordner,
                                 const std::string& startmix) = 0;
   /// The drum machine's and the sibling edition's pointer files; an existing one is kept.
@@ -164,6 +165,9 @@ class Zelosetup final : public SetupSteuerung {
   void KillDirs();
   /// Leaves setup and starts normal work; `endeflag` 1 immediate, 2 full, 3 minimal.
   void Setupende(int16_t endeflag);
+  static bool Beschreibbar(const std::string& ordner);
+  /// Tells that nothing could be written in `ordner` and gives the dialog back to the user.
+  void Schreibfehler(const std::string& ordner);
   /// Lets pending window events run once with the yield guard set.
   void EreignisseAbarbeiten();
 

@@ -175,6 +175,12 @@ inline const std::vector<TextEntry>& TextTable() {
       {268, "M_SOUNDSAVEFAILED1", "The new sound could not be written as"},
       {269, "M_SOUNDSAVEFAILED2", ". Check that you may write to the working folder and that the disk is not full. Nothing was added to the library."},
       {270, "M_SOUNDSAVETITLE", "Store sound"},
+      {280, "M_STATEDAMAGED1", "Zelo's settings file was damaged. It was kept as"},
+      {281, "M_STATEDAMAGED2", ", and the sound library was read again from the medium. Your own sounds stay in their folders: import them again to see them in the library."},
+      {282, "M_LIBRARYTITLE", "Zelo's sound library"},
+      {283, "M_LIBRARYEMPTY", "No sounds were found for the library. The medium may be incomplete: run Zelo's setup again."},
+      {284, "M_SETUPWRITEFAILED1", "Zelo could not write in this folder:"},
+      {285, "M_SETUPWRITEFAILED2", "Choose a folder you may write to, on a disk with free space. Nothing was installed."},
   };
   return table;
 }

@@ -92,6 +92,60 @@ TEST_F(ZubsTest, FreshStartReadsTheDefaultCatalogueAndWritesNothingUnlessAStepMa
   EXPECT_TRUE(ZustandGeschrieben()) << "a sibling pointer file marks the state file";
 }
 
+TEST_F(ZubsTest, ADamagedStateFileIsKeptAsideAndTheMediumsCatalogueTakesItsPlace) {
+  texte_.Setzen(280, "damaged, kept as");
+  texte_.Setzen(281, ".");
+  const std::string heil = Katalogtext({"/work/", "/work/mix.zub"}, {{1, 6, 1, "Mine"}, {7, 6, 1, "Mine too"}});
+  struct Fall {
+    const char* was;
+    std::string text;
+  } faelle[] = {
+      {"cut to 100 bytes", heil.substr(0, 100)},
+      {"cut inside the last record", heil.substr(0, heil.size() - 10)},
+      {"garbage after the header", heil.substr(0, heil.find("[SAMPLES]") + 12) + "garbage\r\nmore garbage\r\n"},
+      {"only a header", heil.substr(0, heil.find("[SAMPLES]") + 12)},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    std::filesystem::remove_all(o_.Systemordner);
+    platform::MakeFolders(o_.Systemordner);
+    test::WriteFile(o_.Zustandsdatei(), f.text);
+    platform::ScriptedDialogs d;
+    z_.dialoge = &d;
+    Katalog k;
+    LoadZubs(k, z_, o_, "aktiv");
+    EXPECT_EQ(k.SampleName[1], "Loop") << "the medium's catalogue";
+    EXPECT_EQ(k.SampleOrt[7], kOrtLeer) << "nothing of the damaged file";
+    // The damaged file lies beside the new state file, which is whole again.
+    std::vector<std::string> abgelegt;
+    for (const auto& e : std::filesystem::directory_iterator(o_.Systemordner))
+      if (e.path().filename().string().rfind("g_zelo.inf.damaged-", 0) == 0) abgelegt.push_back(e.path().string());
+    ASSERT_EQ(abgelegt.size(), 1u);
+    EXPECT_EQ(test::ReadFile(abgelegt[0]), f.text);
+    Katalog neu;
+    EXPECT_EQ(KatalogLadenGeprueft(neu, o_.Zustandsdatei()), Katalogbefund::Heil);
+    ASSERT_EQ(d.Shown().size(), 1u);
+    EXPECT_EQ(d.Shown()[0].message.prompt, "damaged, kept as " + abgelegt[0] + ".");
+  }
+
+  // A whole state file is read as it is, and tells nothing.
+  test::WriteFile(o_.Zustandsdatei(), heil);
+  platform::ScriptedDialogs d;
+  z_.dialoge = &d;
+  Katalog k;
+  LoadZubs(k, z_, o_, "aktiv");
+  EXPECT_EQ(k.SampleName[7], "Mine too");
+  EXPECT_TRUE(d.Shown().empty());
+}
+
+TEST_F(ZubsTest, AnEmptyLibraryIsTold) {
+  texte_.Setzen(283, "no sounds");
+  test::WriteFile(o_.Standardkatalog(), Katalogtext({}, {}));
+  Laden();
+  ASSERT_EQ(dialoge_.Shown().size(), 1u);
+  EXPECT_EQ(dialoge_.Shown()[0].message.prompt, "no sounds");
+}
+
 TEST_F(ZubsTest, SiblingCacheAndContainerCataloguesMerge) {
   const std::string containerA = home_ + "extra/boxA";
   // The sibling's state file: its cached sample 5 comes over, its uncached sample 6 does not.

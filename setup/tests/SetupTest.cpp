@@ -234,6 +234,24 @@ TEST_F(SetupTest, AFolderThatCannotBeMadeLeavesTheDialogUsable) {
   EXPECT_TRUE(zp::FileExists(Arbeitsordner() + "flint20"));
 }
 
+TEST_F(SetupTest, AFolderThatTakesNoFilesIsNamedAndNothingIsReportedInstalled) {
+  // A system folder takes no files even from the superuser, as a read-only disk would not.
+  if (!zp::FolderExists("/sys/kernel/")) GTEST_SKIP() << "no /sys on this machine";
+  Ausfuehren({Pfad("/sys/kernel"), Knopf(SetupSchritt::Weiter), Pfad(home_ + "arbeit"), Knopf(SetupSchritt::Weiter)});
+  EXPECT_EQ(Meldungen(), std::vector<std::string>{"T284 /sys/kernel/\r\nT285|T77"}) << "no full disk, no success";
+  EXPECT_EQ(ordner_.Betriebsart, config::BetriebNormal) << "the second try installs";
+
+  // The configuration folder takes no state file: the folder is named, setup stays open.
+  dialoge_ = zp::ScriptedDialogs();
+  ordner_.Betriebsart = config::BetriebSetup;
+  ordner_.Systemordner = "/sys/kernel/zelo/";
+  Ausfuehren({Pfad(home_ + "arbeit2"), Knopf(SetupSchritt::Weiter), Knopf(SetupSchritt::Ende)});
+  ASSERT_FALSE(Meldungen().empty());
+  EXPECT_EQ(Meldungen()[0], "T284 /sys/kernel/zelo/\r\nT285|T77");
+  for (const std::string& m : Meldungen()) EXPECT_EQ(m.find("T16|"), std::string::npos) << m;
+  EXPECT_NE(ordner_.Betriebsart, config::BetriebNormal);
+}
+
 TEST_F(SetupTest, TheTypedPathIsCleanedAndShownWithoutItsSlash) {
   fenster_.Schritte = {Pfad("  " + home_ + "my (zelo)!/x  "), Knopf(SetupSchritt::Weiter)};
   SetupUmgebung u = Umgebung();
