@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace zelo::platform {
@@ -51,10 +52,17 @@ void MappedFile::Close() {
 }
 
 int64_t MappedFile::Read(void* buffer, int64_t length, int64_t offset) const {
-  if (!data_ || length <= 0 || offset < 0 || offset >= size_) return 0;
-  int64_t n = std::min(length, size_ - offset);
-  std::memcpy(buffer, data_ + offset, static_cast<size_t>(n));
-  return n;
+  // From the file, not the mapping: a file that shrank since it was mapped gives a short read
+  // here, where reading its mapping would fault.
+  if (fd_ < 0 || length <= 0 || offset < 0) return 0;
+  int64_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::pread(fd_, static_cast<char*>(buffer) + done, static_cast<size_t>(length - done), offset + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
 }
 
 int64_t MappedFile::Write(const void* buffer, int64_t length, int64_t offset) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/Files.h"
+#include "platform/MappedFile.h"
 
 namespace zelo::playback {
 
@@ -270,7 +271,15 @@ void Wiedergabe::PlaySample(int32_t s, int32_t spur, int32_t start, int32_t daue
   }
   int32_t ort = katalog_.SampleOrt[i];
   std::string datei = katalog_.SampleDatei[i];
-  engine_.APlay(s, behaelter, partner, groesse, offset, ort, datei, spur, start, dauer, versatz, volumen);
+  const int32_t gespielt =
+      engine_.APlay(s, behaelter, partner, groesse, offset, ort, datei, spur, start, dauer, versatz, volumen);
+  // A container that lost the sound's bytes (cut short or gone since it was opened) leaves
+  // the sound silent; the user hears of it once, not at every bar.
+  const platform::MappedFile* quelle = behaelter ? behaelter : partner;
+  if (gespielt == 0 && quelle && quelle->IsOpen() && groesse > 0 && stummeSamples_.insert(s).second)
+    umgebung_.Warnung(umgebung_.Text(257) + " " + katalog_.SampleName[i] + " - " + katalog_.SampleName2[i] + " (" +
+                          quelle->Path() + ") " + umgebung_.Text(258),
+                      259);
   if (ort >= INT16_MIN && ort <= INT16_MAX) katalog_.SampleOrt[i] = static_cast<int16_t>(ort);
   katalog_.SampleDatei[i] = datei;
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "arrangement/Spuren.h"
@@ -146,6 +147,7 @@ class Wiedergabe {
   const mixer::Kanaltabellen& kanaele_;
   Container container_;
   int32_t pixelProTakt_ = 50;
+  std::set<int32_t> stummeSamples_;  ///< container samples found without their bytes, told once
 
   bool ersterSchritt_ = false;     // the first playhead step after PlayInit shows the pointer
   bool effektNeustart_ = false;    // the effect preview restarts with the next playhead step

@@ -23,15 +23,6 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) 
 int64_t BytesToFrames(int64_t bytes) { return FloorDiv(bytes, kBytesPerFrame); }
 int64_t TimelineFrames(int64_t bytes) { return std::clamp<int64_t>(BytesToFrames(bytes), 0, kMaxTimelineFrames); }
 
-/// Touches every page of a sound once, so that the audio thread does not wait for the disk
-/// the first time it reads a sample from a mapped container.
-void Prefault(const uint8_t* bytes, int64_t length) {
-  constexpr int64_t kPage = 4096;
-  volatile uint8_t sink = 0;
-  for (int64_t at = 0; at < length; at += kPage) sink = static_cast<uint8_t>(sink + bytes[at]);
-  if (length > 0) sink = static_cast<uint8_t>(sink + bytes[length - 1]);
-}
-
 }  // namespace
 
 /// The file of a running wave export: written under a temporary name in the target's folder
@@ -199,15 +190,16 @@ bool MixEngine::SourceView(const PlayRequest& r, SoundView& sound) {
     sound.owner = s;
     return true;
   }
+  // A container's sample reaches the voices as a copy the engine owns, read from the file:
+  // the audio thread never touches a mapping that could fault or wait on the disk.
   const MappedFile* file = r.location == kLocationSiblingCache ? r.siblingCache : r.container;
-  if (!file || !file->IsOpen() || !file->Data()) return false;
-  if (r.offset < 0 || r.size <= 0 || r.offset >= file->Size()) return false;
-  const int64_t available = std::min(r.size, file->Size() - r.offset);
-  sound.bytes = file->Data() + r.offset;
-  sound.frames = available / kBytesPerFrame;
-  sound.owner = nullptr;
+  if (!file || !file->IsOpen()) return false;
+  SharedSound* s = files_.GetSlice(*file, r.offset, r.size);
+  if (!s) return false;
+  sound.bytes = reinterpret_cast<const uint8_t*>(s->pcm.data());
+  sound.frames = static_cast<int64_t>(s->pcm.size() / 2);
+  sound.owner = s;
   containerSizes_[{file, r.offset}] = r.size;
-  Prefault(sound.bytes, available);
   return true;
 }
 

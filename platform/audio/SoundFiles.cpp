@@ -190,18 +190,46 @@ int64_t SoundFileBytes(const std::string& name) {
   return ec ? 0 : std::min(size / kBytesPerFrame, kMaxFrames) * kBytesPerFrame;
 }
 
+SoundFiles::Entries::iterator SoundFiles::Current(const std::string& key, int64_t stamp, int64_t size) {
+  auto it = entries_.find(key);
+  if (it != entries_.end() && (it->second.stamp != stamp || it->second.size != size)) {
+    // The file changed (a sound tool wrote it again, the cache was filled): voices still
+    // playing keep the old data.
+    replaced_.push_back(std::move(it->second.sound));
+    entries_.erase(it);
+    it = entries_.end();
+  }
+  return it;
+}
+
+SharedSound* SoundFiles::GetSlice(const MappedFile& file, int64_t offset, int64_t length) {
+  if (offset < 0 || length < kBytesPerFrame || !file.IsOpen()) return nullptr;
+  int64_t size = 0;
+  const int64_t stamp = FileStamp(file.Path(), size);
+  if (size < 0) return nullptr;
+  // A key no file name can have: the container's path, then where the slice lies in it.
+  const std::string key = std::string(1, '\0') + file.Path() + '#' + std::to_string(offset) + ':' + std::to_string(length);
+  auto it = Current(key, stamp, size);
+  if (it == entries_.end()) {
+    // Read from the file, not from its mapping: a container that shrank since it was mapped
+    // gives a short read here, never a fault, and the audio thread reads only this copy.
+    auto sound = std::make_unique<SharedSound>();
+    sound->pcm.resize(static_cast<size_t>(std::min(length, kMaxFrames * kBytesPerFrame) / kBytesPerFrame * 2));
+    const int64_t got = file.Read(sound->pcm.data(), static_cast<int64_t>(sound->pcm.size() * sizeof(int16_t)), offset);
+    if (got < kBytesPerFrame) return nullptr;
+    sound->pcm.resize(static_cast<size_t>(got / kBytesPerFrame * 2));
+    it = entries_.emplace(key, Entry{std::move(sound), stamp, size, 0}).first;
+  }
+  it->second.lastUse = ++useCounter_;
+  return it->second.sound.get();
+}
+
 SharedSound* SoundFiles::Get(const std::string& name) {
   const std::string path = ResolveCase(name);
   int64_t size = 0;
   const int64_t stamp = FileStamp(path, size);
   if (size < 0) return nullptr;
-  auto it = entries_.find(path);
-  if (it != entries_.end() && (it->second.stamp != stamp || it->second.size != size)) {
-    // The file changed (a sound tool wrote it again): voices still playing keep the old data.
-    replaced_.push_back(std::move(it->second.sound));
-    entries_.erase(it);
-    it = entries_.end();
-  }
+  auto it = Current(path, stamp, size);
   if (it == entries_.end()) {
     const auto bytes = platform::ReadWholeFile(path, kSoundReadLimit);
     if (!bytes) return nullptr;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/MappedFile.h"
 #include "platform/audio/Mixer.h"
 
 namespace zelo::platform::audio {
@@ -39,6 +40,9 @@ class SoundFiles {
   /// UI thread. The decoded sound of a file, loaded on first use and again when the file
   /// changed; null when it does not exist or holds no audio.
   SharedSound* Get(const std::string& path);
+  /// UI thread. A copy of `length` bytes of 16-bit stereo at `offset` in a container, read
+  /// from the file (shorter when the file ends sooner); null when nothing could be read.
+  SharedSound* GetSlice(const MappedFile& file, int64_t offset, int64_t length);
   /// UI thread. Frees sounds that no voice uses and that were replaced or exceed the budget.
   void Trim();
   /// UI thread, only when no renderer can hold a voice any more.
@@ -52,7 +56,10 @@ class SoundFiles {
     int64_t size = 0;
     uint64_t lastUse = 0;
   };
-  std::unordered_map<std::string, Entry> entries_;
+  using Entries = std::unordered_map<std::string, Entry>;
+  /// The entry of `key`, unless its file changed since it was read (then it is set aside).
+  Entries::iterator Current(const std::string& key, int64_t stamp, int64_t size);
+  Entries entries_;
   std::vector<std::unique_ptr<SharedSound>> replaced_;
   uint64_t useCounter_ = 0;
 };

@@ -251,6 +251,20 @@ TEST_F(AudioMixTest, ContainerBoundsAreChecked) {
   EXPECT_EQ(engine_.BWaveDauer(f, 2000, 0), (1 << 30));
 }
 
+TEST_F(AudioMixTest, AContainerThatShrinksWhilePlayingGivesSilenceNotAFault) {
+  // Reading the mapping past the file's new end would end the program with a bus error; the
+  // voice plays the copy made when it was handed over, and a later sound past the end is
+  // refused.
+  Container c({Constant(1000, 10000, 10000), Constant(1000, 20000, 20000)});
+  ASSERT_TRUE(Play(c, 1, {0, 0, 0, 0, 256}));
+  c.Shrink(1000);
+  EXPECT_FALSE(Play(c, 1, {1, 100, 0, 0, 256})) << "nothing of it is left in the file";
+  StartMix();
+  Pcm out = Render(1200);
+  EXPECT_EQ(L(out, 500), 5000) << "the sound handed over before plays whole";
+  EXPECT_EQ(L(out, 1100), 0);
+}
+
 TEST_F(AudioMixTest, AFullQueueOrPoolDropsAndCountsInsteadOfBlocking) {
   Container c({Constant(1000, 1000, 1000)});
   for (int i = 0; i < 17000; ++i) Play(c, 0, {i % 17, 1000000 + i, 0, 0, 256});

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -69,6 +70,8 @@ class Container {
     EXPECT_TRUE(file_.Open(path_, MapMode::ReadOnly));
   }
   const MappedFile* File() const { return &file_; }
+  /// Another program (or a failing disk) cuts the file while it stays mapped.
+  void Shrink(int64_t bytes) { std::filesystem::resize_file(path_, static_cast<uintmax_t>(bytes)); }
   int64_t Offset(size_t i) const { return offsets_[i]; }
   int64_t Size(size_t i) const { return sizes_[i]; }
 

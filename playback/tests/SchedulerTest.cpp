@@ -8,6 +8,7 @@
 #include "platform/MappedFile.h"
 #include "playback/Wiedergabe.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TestEnv.h"
 
 namespace zelo::playback {
 namespace {
@@ -297,6 +298,24 @@ TEST_F(SchedulerTest, VolumesBecomeEngineVolumes) {
     ASSERT_EQ(Plays().size(), 1u);
     EXPECT_EQ(Plays()[0].lautstaerke, f.engine) << f.lautstaerke;
   }
+}
+
+TEST_F(SchedulerTest, AContainerSampleWithoutItsBytesIsToldOnce) {
+  // The container is open but the engine finds nothing of the sample in it (cut short).
+  const std::string pfad = test::FreshHome() + "flint20";
+  test::WriteFile(pfad, std::string(16, '\0'));
+  platform::MappedFile cache;
+  ASSERT_TRUE(cache.Open(pfad, platform::MapMode::ReadOnly));
+  wg.ContainerSetzen({&cache, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
+  katalog.SampleOrt[2] = library::kOrtCache;
+  katalog.SampleName[2] = "Eins";
+  katalog.SampleName2[2] = "Zwei";
+  engine.Antwort<&Engine::APlay>([](auto&&...) { return 0; });
+  for (int i = 0; i < 3; ++i) wg.PlaySample(2, 5, 10 + i, 20, 30, 0);
+  EXPECT_EQ(std::count(umgebung.log.begin(), umgebung.log.end(), "Warnung 259 T257 Eins - Zwei (" + pfad + ") T258"), 1);
+  engine.Antwort<&Engine::APlay>([](auto&&...) { return -1; });
+  wg.PlaySample(3, 5, 10, 20, 30, 0);
+  EXPECT_EQ(std::count_if(umgebung.log.begin(), umgebung.log.end(), [](const std::string& l) { return l.rfind("Warnung", 0) == 0; }), 1);
 }
 
 TEST_F(SchedulerTest, EachLocationPlaysFromItsContainer) {
