@@ -162,6 +162,8 @@ class Verbund final : public Subsysteme {
   /// The effects unit of the effect page, and the store of the sound tools.
   tools::Effekteinheit& Effekte() { return *effekte_; }
   tools::Speicher& Speicher() { return *speicher_; }
+  /// The sound generator of the matrix page.
+  tools::Generator& Generator() { return *generator_; }
   /// The arrangement view; null until the main page was first shown with the engine running.
   arrangement::Ansicht* Ansicht() { return ansicht_.get(); }
   widgets::Grafik_FX& Fx() { return *fx_; }

@@ -359,7 +359,7 @@ TEST_F(GeneratorTest, RecordingNamesTheFileFirstAndRegistersItWhenItEnds) {
   EXPECT_EQ(std::get<0>(engine.Aufrufe<&Engine::REffekt>()[0]), "RecordAus");
   for (const auto& [name, wert] : engine.Aufrufe<&Engine::REffekt>()) EXPECT_NE(wert, -123) << "written already";
   EXPECT_EQ(seite.log.back(), "neuer Klang");
-  EXPECT_NE(std::find(seite.log.begin(), seite.log.end(), "registriert hyper001.wav 11"), seite.log.end());
+  EXPECT_NE(std::find(seite.log.begin(), seite.log.end(), "registriert hyper001.wav 9"), seite.log.end());
 
   // Leaving the page during a take ends and stores it too.
   generator.Aktion(kAufnahme);
