@@ -43,12 +43,14 @@ int32_t ZeloEngine::DStart(int32_t) {
 
 int32_t ZeloEngine::AStop() { return mix_->Stop(); }
 void ZeloEngine::ADSoff() {
-  // The direct output is the tools' sound: it ends with it, and does not go on where it was
-  // left when the output opens again.
+  // The direct output is the tools' sound: it ends. The output itself is given up only where it
+  // is the silent stand-in for a sound card that would not open (another program held it), so
+  // that AInit tries the card again; a working output stays open, and the tools' next sound
+  // needs no new start of the card.
   mix_->Stop();
   mix_->StopEffect();
-  mix_->Close();
-  // No renderer runs now: the stop is taken at once, so the unit reads as stopped.
+  if (mix_->Device() == AudioDevice::Null && options_.device == AudioDevice::Sdl) mix_->Close();
+  // Without a renderer the stop is taken at once, so the unit reads as stopped.
   mix_->Settle();
 }
 void ZeloEngine::AExit() {

@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# The sound generator through the real window under Xvfb, heard on the program's own output
+# (SDL's disk output): SYNTH opens the generator page, a drum sound is chosen from the sound
+# menu (Drums, its first submenu, its second sound), eight lights are clicked into a pattern,
+# PLAY plays it with the step lights following, RECORD takes two passes and the second press
+# stores them: the main page shows the new sound in the SYNTH group, its file is exactly two
+# bars of the library. Dropped on track 1 beside a drum loop on track 2, the song plays it in
+# time: every onset of the song lies on the sixteenth grid from the song's start within 1 ms.
+# Screenshots: the sound menu open (sound_menu), the page playing (generator_playing).
+# Usage: generator.sh <medium data folder holding the program file "zelo"> <output folder>
+set -euo pipefail
+. "$(dirname "$0")/session.sh"
+begin_sound_scenario "$@"
+
+"$data/zelo" &
+zelo=$!
+install_by_setup
+new_mix
+
+# ---- The page and the sound menu -----------------------------------------------------------
+press B_SYNTH
+away
+await_change main generator P_MATRIX "SYNTH opens the generator page with its LED matrix"
+
+# The bounding box ("x y w h") of what differs between two screenshots, right of column $3.
+diff_box() {  # before after [from_x]
+  compare -metric AE "$out/$1.png" "$out/$2.png" -compose Src -highlight-color white -lowlight-color black \
+    "$work/diff.png" 2>/dev/null || true
+  convert "$work/diff.png" -crop "+${3:-0}+0" +repage -trim -format "%w %h %X %Y" info: 2>/dev/null |
+    awk -v from="${3:-0}" '{ gsub(/\+/, " "); print $3 + from, $4, $1, $2 }'
+}
+# The middle rows of the text lines in a rectangle of a screenshot (white menu text on the
+# popup's dark ground), one per line, top to bottom.
+text_lines() {  # screenshot "x y w h"
+  local x y w h
+  read -r x y w h <<<"$2"
+  convert "$out/$1.png" -crop "$((w - 20))x${h}+$((x + 10))+${y}" +repage -colorspace gray -threshold 70% \
+    -scale "1x${h}!" txt:- | awk -F'[(),: ]+' -v y0="$y" '
+      NR > 1 { on = $3 + 0 > 0 }
+      NR > 1 && on && !inline { s = $2 } NR > 1 && !on && inline { print y0 + int((s + $2) / 2) }
+      NR > 1 { inline = on }'
+}
+# Each level of the menu opens by hovering a line of the window that appeared last; the sound
+# is chosen with a click.
+read -r nx ny nw nh < <(rect X_SOUNDNAME)
+settle 20 || true
+shot before_menu
+press X_SOUNDNAME
+end=$((SECONDS + deadline))
+box=
+while [ $SECONDS -lt $end ]; do
+  shot menu1
+  box=$(diff_box before_menu menu1)
+  [ -n "$box" ] && [ "$(echo "$box" | awk '{ print $3 * $4 }')" -gt 4000 ] && break
+  sleep 0.2
+done
+check "[ -n '$box' ]" "the sound menu opens under the sound's name ($box)"
+mapfile -t lines < <(text_lines menu1 "$box")
+check "[ ${#lines[@]} -ge 4 ]" "the menu lists Bass, Drums, Effects and Synths (${#lines[@]} lines)"
+read -r bx by bw bh <<<"$box"
+xdotool mousemove $((bx + 30)) "${lines[1]:-0}"
+sleep 0.5
+shot menu2
+box2=$(diff_box menu1 menu2 $((bx + bw)))
+check "[ -n '$box2' ]" "Drums opens its submenus ($box2)"
+mapfile -t lines2 < <(text_lines menu2 "$box2")
+read -r b2x b2y b2w b2h <<<"$box2"
+xdotool mousemove $((b2x + 30)) "${lines2[0]:-0}"
+sleep 0.5
+shot menu3
+box3=$(diff_box menu2 menu3 $((b2x + b2w)))
+check "[ -n '$box3' ]" "the first submenu opens its sounds ($box3)"
+mapfile -t lines3 < <(text_lines menu3 "$box3")
+check "[ ${#lines3[@]} -ge 2 ]" "the submenu lists its sounds (${#lines3[@]} lines)"
+cp "$out/menu3.png" "$out/sound_menu.png"
+read -r b3x _ _ _ <<<"$box3"
+shot before_choice
+xdotool mousemove $((b3x + 30)) "${lines3[1]:-0}" click 1
+away
+# The chosen sound plays at once: its name shows and the play button lights.
+settle_after=0
+await_change before_choice chosen "$nx $ny $nw $nh" "the chosen sound's name shows" 2
+await_change before_choice chosen_play S_SYNTHPLAY "choosing a sound plays the pattern" 5
+press S_SYNTHPLAY
+away
+
+# ---- Eight lights ---------------------------------------------------------------------------
+# LED (row r, step s): the column of P_LED<s+1>, the row of P_LED<r+1>.
+led() {  # row step
+  local cx ry
+  read -r cx _ _ _ < <(rect "P_LED$(printf %02d $(($2 + 1)))")
+  read -r _ ry _ _ < <(rect "P_LED$(printf %02d $(($1 + 1)))")
+  xdotool mousemove $((cx + 10)) $((ry + 11)) click 1
+  sleep 0.15
+}
+settle 20 || true
+shot before_lights
+for step in 0 2 4 6 8 10 12 14; do
+  led $(((step / 2) % 2 == 0 ? 14 : 16)) "$step"
+done
+away
+read -r mx my mw mh < <(rect P_MATRIX)
+await_change before_lights lights P_MATRIX "eight lights are lit in the matrix" 1
+
+# ---- Play with the step lights -------------------------------------------------------------
+# An edit while stopped starts the pattern; PLAY switches it off and on again from step 0.
+read -r sx sy _ _ < <(rect A_STEP01)
+read -r ex ey ew eh < <(rect A_STEP16)
+strip="$sx $sy $((ex + ew - sx)) $eh"
+press S_SYNTHPLAY
+sleep 0.5
+settle 10 || true
+shot stopped
+press S_SYNTHPLAY
+away
+await_change stopped generator_playing "$strip" "the step lights follow the playing pattern" 1px
+record $second playing
+check "awk -v l=$(level playing) 'BEGIN { exit !(l > -45) }'" "the pattern sounds ($(level playing) dBFS)"
+shot steps_a
+sleep 0.3
+shot steps_b
+check "[ $(changed steps_a steps_b "$strip") -gt 0 ]" "the lit step moves on"
+
+# ---- Record two passes, stored by the second press -----------------------------------------
+saved=$HOME/zelo/HYPERSAV
+press S_SYNTHREC
+away
+from=$(stat -c %s "$SDL_DISKAUDIOFILE")
+# Two passes of one pattern are two bars: 604,800 bytes of engine time; a little more.
+await_sound $((2 * 302400 + 60000)) "$from" >/dev/null
+shot before_store
+press S_SYNTHREC
+away
+end=$((SECONDS + deadline))
+while ! ls "$saved"/*.wav >/dev/null 2>&1 && [ $SECONDS -lt $end ]; do sleep 0.2; done
+take=$(ls "$saved"/*.wav 2>/dev/null | head -n 1) || true
+check "[ -n '$take' ]" "the second RECORD stores the take in HYPERSAV"
+frames=$( [ -n "$take" ] && soxi -s "$take" || echo 0)
+check "[ '$frames' = 151200 ]" "the take is exactly two bars of the library ($frames frames)"
+settle_after=1
+await_change before_store stored P_LIST "the main page lists the new sound in its group" 1px
+read -r gx gy gw gh < <(rect G_GROUP09)
+shot synth_group
+
+# ---- In time with a drum loop ----------------------------------------------------------------
+read -r lx ly lw lh < <(rect P_LIST)
+read -r tx ty tw th < <(rect P_TRACKS)
+pitch=35
+first_block() {  # screenshot: the x of the first block in the list's first row
+  convert "$out/$1.png" -crop "${lw}x1+${lx}+$((ly + 12))" +repage txt:- |
+    awk -F'[(),: ]+' 'NR > 1 && $3 + $4 + $5 > 200 && x == "" { x = $1 } END { print x }'
+}
+block=$(first_block synth_group)
+check "[ -n '$block' ]" "the new sound's block heads the SYNTH group"
+drag $((lx + ${block:-0} + 8)) $((ly + 12)) $((tx + 4)) $((ty + 16))
+away
+await_change synth_group track1 "$tx $ty 100 32" "the new sound lies on track 1 at bar 1" 1px
+press G_GROUP02
+away
+await_change track1 drums P_LIST "the drum group's samples fill the list"
+block=$(first_block drums)
+drag $((lx + ${block:-0} + 8)) $((ly + 12)) $((tx + 4)) $((ty + pitch + 16))
+away
+await_change drums track2 "$tx $((ty + pitch)) 100 32" "a drum loop lies on track 2 at bar 1" 1px
+
+settle_after=0
+xdotool key Home
+settle 20 || true
+shot song_stopped
+from=$(stat -c %s "$SDL_DISKAUDIOFILE")
+xdotool key space
+await_change song_stopped song_playing B_PLAY "Space plays the song" 20
+await_same song_stopped song_ended B_PLAY "the song ends by itself"
+to=$(stat -c %s "$SDL_DISKAUDIOFILE")
+dd if="$SDL_DISKAUDIOFILE" of="$work/song.raw" iflag=skip_bytes,count_bytes bs=64k skip=$((from / 4 * 4)) \
+  count=$(((to - from) / 4 * 4)) status=none
+# Onsets: a 64-frame window whose energy rises 12 dB over the window before it after at least
+# 20 ms, placed at the first frame above a tenth of the window's peak. All must lie within
+# 44 frames (1 ms) of a sixteenth (4725 frames at 140) counted from the song's first sound.
+cat > "$work/onsets.py" <<'EOF'
+import array, sys
+pcm = array.array('h', open(sys.argv[1], 'rb').read())
+left = [abs(pcm[i]) for i in range(0, len(pcm), 2)]
+n = len(left)
+start = next((i for i, v in enumerate(left) if v > 300), None)
+if start is None:
+    print(0, 99999); sys.exit()
+w = 64
+energy = [sum(v * v for v in left[i:i + w]) + 1 for i in range(0, n - w, w)]
+found, last = [], -10**9
+for k in range(1, len(energy)):
+    if energy[k] > 16 * energy[k - 1] and energy[k] > 1e7 and (k * w - last) > 882:
+        peak = max(left[k * w:k * w + w])
+        first = next(i for i in range(k * w - w, k * w + w) if left[i] >= peak / 10)
+        found.append(first)
+        last = k * w
+worst = 0
+for f in found:
+    d = (f - start) % 4725
+    worst = max(worst, min(d, 4725 - d))
+print(len(found), worst)
+EOF
+read -r onsets worst < <(python3 "$work/onsets.py" "$work/song.raw")
+check "[ ${onsets:-0} -ge 8 ]" "the song has onsets to measure (${onsets:-0})"
+check "[ ${worst:-99999} -le 44 ]" "every onset lies on the sixteenth grid within 1 ms (worst ${worst:-none} frames)"
+
+dismiss_unasked_box song_ended
+quit_by_escape
+expect_program_ends "the quit questions"
+exit $fail
