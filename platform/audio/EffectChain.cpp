@@ -615,6 +615,7 @@ void EffectUnit::Start() noexcept {
       // A take begins from silence, so it holds nothing from before the record button.
       Silence();
       capturing_ = true;
+      captured_ = 0;
     }
     if (!Active()) chain_.Reset(settings_);
     pattern_.Start(startStep_);
@@ -766,17 +767,24 @@ void EffectUnit::Process(float* out, int frames, double rate) noexcept {
 }
 
 void EffectUnit::Capture(const float* out, int frames, int passAt) noexcept {
-  for (int done = 0; done < frames;) {
+  // The take leaves out the chain's latency at its start: a note is heard that much after its
+  // step, and the take puts it back on the step, so a loop made of it lines up on the tracks.
+  const int64_t latency = EffectChain::Latency();
+  for (int at = 0; at < frames;) {
+    const int n = std::min(frames - at, kMaxBlockFrames);
     TakeChunk c;
     c.take = take_;
-    c.frames = std::min(frames - done, kMaxBlockFrames);
-    c.passAt = passAt >= done && passAt < done + c.frames ? passAt - done : -1;
+    // A pass that begins at output frame F of the take is heard from F + latency: take frame F.
+    c.passFrame = passAt >= at && passAt < at + n ? captured_ + (passAt - at) : -1;
+    const int skip = static_cast<int>(std::clamp<int64_t>(latency - captured_, 0, n));
+    captured_ += n;
+    c.frames = n - skip;
     // The same output stage as the mix's: a take holds exactly what was heard.
     float clipped[2 * kMaxBlockFrames];
-    for (int i = 0; i < c.frames * 2; ++i) clipped[i] = SoftClip(out[2 * done + i]);
+    for (int i = 0; i < c.frames * 2; ++i) clipped[i] = SoftClip(out[2 * (at + skip) + i]);
     ToPcm16(clipped, c.pcm, c.frames * 2);
-    if (!takes_.Push(c)) droppedChunks_.fetch_add(1, std::memory_order_relaxed);
-    done += c.frames;
+    if ((c.frames > 0 || c.passFrame >= 0) && !takes_.Push(c)) droppedChunks_.fetch_add(1, std::memory_order_relaxed);
+    at += n;
   }
 }
 

@@ -269,7 +269,9 @@ struct EffectCommand {
 struct TakeChunk {
   uint32_t take = 0;   ///< the take's serial; chunks of another take are thrown away
   int32_t frames = 0;
-  int32_t passAt = -1;  ///< the frame in this chunk where a pattern pass began, -1 none
+  /// The frame of the take where a pattern pass is heard to begin, -1 none. It may lie beyond
+  /// the frames handed over so far: the chain's latency delays what is heard.
+  int64_t passFrame = -1;
   int16_t pcm[2 * kMaxBlockFrames];
 };
 
@@ -371,6 +373,7 @@ class EffectUnit {
   bool due_ = false;  ///< the current step's note sounds from the next frame
   uint32_t take_ = 0;  ///< the armed or running take, 0 none
   bool capturing_ = false;
+  int64_t captured_ = 0;  ///< output frames since the take began
   SpscQueue<TakeChunk> takes_;
   std::atomic<uint64_t> droppedChunks_{0};
 };

@@ -169,8 +169,8 @@ class MixEngine {
   /// Starts a take into `file`: it begins with the next pattern start, in the library's tempo.
   bool BeginTake(const std::string& file);
   /// "RecordAus": ends the take and writes it, cut at the last pattern pass that began (whole
-  /// passes; a take shorter than one pass is kept as it is). False when none ran or writing
-  /// failed.
+  /// passes; a take shorter than one pass is kept as it is). The take leaves out the effect
+  /// chain's latency, so its notes lie on their steps. False when none ran or writing failed.
   bool EndTake();
   uint64_t DroppedTakeChunks() const { return effect_->DroppedTakeChunks(); }
 
@@ -256,7 +256,7 @@ class MixEngine {
   uint32_t takeSerial_ = 0;
   std::string takeFile_;
   std::vector<int16_t> take_;
-  int64_t takePass_ = 0;  ///< the frame of the take where the last pass began
+  std::vector<int64_t> takePasses_;  ///< the frames of the take where passes are heard to begin
 
   std::unique_ptr<WaveExport> export_;
   ExportAbnehmer* nextReceiver_ = nullptr;  ///< UI thread

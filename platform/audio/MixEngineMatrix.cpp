@@ -79,7 +79,7 @@ bool MixEngine::BeginTake(const std::string& file) {
   if (!SendEffect(c)) return false;
   takeFile_ = file;
   take_.clear();
-  takePass_ = 0;
+  takePasses_.clear();
   takeOpen_ = true;
   return true;
 }
@@ -88,8 +88,7 @@ void MixEngine::DrainTake() {
   TakeChunk chunk;
   while (effect_->Takes().Pop(chunk)) {
     if (!takeOpen_ || chunk.take != takeSerial_) continue;
-    const auto at = static_cast<int64_t>(take_.size() / 2);
-    if (chunk.passAt >= 0 && at + chunk.passAt > 0) takePass_ = at + chunk.passAt;
+    if (chunk.passFrame > 0) takePasses_.push_back(chunk.passFrame);
     take_.insert(take_.end(), chunk.pcm, chunk.pcm + 2 * chunk.frames);
   }
 }
@@ -104,7 +103,11 @@ bool MixEngine::EndTake() {
   c.kind = EffectCommand::Kind::Take;
   c.value = 0;
   SendEffect(c);
-  const int64_t frames = takePass_ > 0 ? takePass_ : static_cast<int64_t>(take_.size() / 2);
+  // The last pass whose start has been heard; none: all of it.
+  const auto heard = static_cast<int64_t>(take_.size() / 2);
+  int64_t frames = heard;
+  for (int64_t p : takePasses_)
+    if (p <= heard && (frames == heard || p > frames)) frames = p;
   WaveWriter out(takeFile_);
   out.Write(take_.data(), frames);
   const bool ok = out.Finish();
@@ -125,13 +128,15 @@ bool MixEngine::RenderPattern(const std::string& file) {
   unit->Load(SoundView{effectSound_.bytes, effectSound_.frames, nullptr}, true);
   unit->PlayMatrix(0);
   unit->Start();
-  const int64_t pass = patternCount_ * kLibraryBarFrames;
+  // The kept pass is taken as it is heard: the chain's latency after its steps.
+  const int64_t from = patternCount_ * kLibraryBarFrames + EffectChain::Latency();
+  const int64_t to = from + patternCount_ * kLibraryBarFrames;
   std::vector<float> mix(static_cast<size_t>(kMaxBlockFrames) * 2);
   std::vector<int16_t> pcm(static_cast<size_t>(kMaxBlockFrames) * 2);
-  for (int64_t done = 0; done < 2 * pass && out.Ok();) {
-    const int64_t n = std::min<int64_t>(kMaxBlockFrames, (done < pass ? pass : 2 * pass) - done);
+  for (int64_t done = 0; done < to && out.Ok();) {
+    const int64_t n = std::min<int64_t>(kMaxBlockFrames, (done < from ? from : to) - done);
     unit->Process(mix.data(), static_cast<int>(n), 1.0);
-    if (done >= pass) {
+    if (done >= from) {
       for (int64_t i = 0; i < n * 2; ++i) mix[static_cast<size_t>(i)] = SoftClip(mix[static_cast<size_t>(i)]);
       ToPcm16(mix.data(), pcm.data(), static_cast<int>(n) * 2);
       out.Write(pcm.data(), n);

@@ -193,10 +193,13 @@ TEST_F(GeneratorEngineTest, ATakeIsWholePassesAndEqualsWhatWasHeard) {
     Render(3000);
     SF_INFO info;
     const Pcm take = ReadWav(path, info);
-    // A take shorter than one pass keeps all of it.
-    const int64_t frames = f.bars > 0 ? f.bars * 75600 : f.frames;
+    // A take shorter than one pass keeps all of it. The take leaves out the chain's latency,
+    // so that its notes lie on their steps.
+    const int latency = audio::EffectChain::Latency();
+    const int64_t frames = f.bars > 0 ? f.bars * 75600 : f.frames - latency;
     ASSERT_EQ(info.frames, frames) << "whole bars of the library, whatever the song's tempo";
-    EXPECT_TRUE(std::equal(take.begin(), take.end(), live.begin())) << "the take is what was heard";
+    EXPECT_TRUE(std::equal(take.begin(), take.end(), live.begin() + 2 * latency)) << "the take is what was heard";
+    EXPECT_EQ(Onsets(take).front(), 0) << "the first note on the take's first frame";
     EXPECT_EQ(engine_.REffekt("RecordAus", 0), 0) << "no take runs";
   }
 }
@@ -209,7 +212,7 @@ TEST_F(GeneratorEngineTest, StoringRendersOnePassThatLoopsAndAMissingSoundIsSile
   SF_INFO info;
   const Pcm stored = ReadWav(path, info);
   ASSERT_EQ(info.frames, 2 * 75600) << "two patterns: two bars";
-  EXPECT_EQ(Onsets(stored).size(), 2u);
+  EXPECT_EQ(Onsets(stored), (std::vector<int64_t>{0, 4 * 4725})) << "the notes on their steps";
 
   // A sound file that is not there: the copy fails and the pattern plays silence.
   EXPECT_EQ(engine_.RWavToTemp(zelo::test::FreshHome() + "missing.wav", engine_.AGetString(14), 0, nullptr, 0, 0, 0), 0);

@@ -20,14 +20,20 @@ new_mix
 # ---- The page and the sound menu -----------------------------------------------------------
 press B_SYNTH
 away
+settle_after=0  # the page plays its pattern as it opens
 await_change main generator P_MATRIX "SYNTH opens the generator page with its LED matrix"
+await_change main generator_open S_SYNTHPLAY "the page plays its pattern as it opens" 5
+# PLAY stops it, so the screen holds still for the menu.
+press S_SYNTHPLAY
+away
 
-# The bounding box ("x y w h") of what differs between two screenshots, right of column $3.
-diff_box() {  # before after [from_x]
+# The bounding box ("x y w h") of what differs between two screenshots in the 400 columns from
+# column $3 (a menu window is narrower; the level meter further right may still move).
+diff_box() {  # before after from_x
   compare -metric AE "$out/$1.png" "$out/$2.png" -compose Src -highlight-color white -lowlight-color black \
     "$work/diff.png" 2>/dev/null || true
-  convert "$work/diff.png" -crop "+${3:-0}+0" +repage -trim -format "%w %h %X %Y" info: 2>/dev/null |
-    awk -v from="${3:-0}" '{ gsub(/\+/, " "); print $3 + from, $4, $1, $2 }'
+  convert "$work/diff.png" -crop "400x1024+$3+0" +repage -trim -format "%w %h %X %Y" info: 2>/dev/null |
+    awk -v from="$3" '{ gsub(/\+/, " "); print $3 + from, $4, $1, $2 }'
 }
 # The middle rows of the text lines in a rectangle of a screenshot (white menu text on the
 # popup's dark ground), one per line, top to bottom.
@@ -50,22 +56,25 @@ end=$((SECONDS + deadline))
 box=
 while [ $SECONDS -lt $end ]; do
   shot menu1
-  box=$(diff_box before_menu menu1)
+  box=$(diff_box before_menu menu1 "$nx")
   [ -n "$box" ] && [ "$(echo "$box" | awk '{ print $3 * $4 }')" -gt 4000 ] && break
   sleep 0.2
 done
 check "[ -n '$box' ]" "the sound menu opens under the sound's name ($box)"
+# The menu hangs below the name display; what changed above it is not the menu.
+read -r bx by bw bh <<<"$box"
+[ "$by" -lt $((ny + nh)) ] && { bh=$((bh - (ny + nh - by))); by=$((ny + nh)); }
+box="$bx $by $bw $bh"
 mapfile -t lines < <(text_lines menu1 "$box")
 check "[ ${#lines[@]} -ge 4 ]" "the menu lists Bass, Drums, Effects and Synths (${#lines[@]} lines)"
-read -r bx by bw bh <<<"$box"
-xdotool mousemove $((bx + 30)) "${lines[1]:-0}"
+xdotool mousemove $((bx + 30)) "${lines[1]:-0}" click 1
 sleep 0.5
 shot menu2
 box2=$(diff_box menu1 menu2 $((bx + bw)))
 check "[ -n '$box2' ]" "Drums opens its submenus ($box2)"
 mapfile -t lines2 < <(text_lines menu2 "$box2")
 read -r b2x b2y b2w b2h <<<"$box2"
-xdotool mousemove $((b2x + 30)) "${lines2[0]:-0}"
+xdotool mousemove $((b2x + 30)) "${lines2[0]:-0}" click 1
 sleep 0.5
 shot menu3
 box3=$(diff_box menu2 menu3 $((b2x + b2w)))
@@ -99,8 +108,10 @@ for step in 0 2 4 6 8 10 12 14; do
   led $(((step / 2) % 2 == 0 ? 14 : 16)) "$step"
 done
 away
-read -r mx my mw mh < <(rect P_MATRIX)
-await_change before_lights lights P_MATRIX "eight lights are lit in the matrix" 1
+# The LEDs without the step lights above them (the first click plays the pattern).
+read -r _ top _ _ < <(rect P_LED18)
+read -r _ bottom _ _ < <(rect P_LED01)
+await_change before_lights lights "226 $((top - 4)) 476 $((bottom + 30 - top))" "eight lights are lit in the matrix" 1
 
 # ---- Play with the step lights -------------------------------------------------------------
 # An edit while stopped starts the pattern; PLAY switches it off and on again from step 0.
@@ -174,35 +185,42 @@ await_same song_stopped song_ended B_PLAY "the song ends by itself"
 to=$(stat -c %s "$SDL_DISKAUDIOFILE")
 dd if="$SDL_DISKAUDIOFILE" of="$work/song.raw" iflag=skip_bytes,count_bytes bs=64k skip=$((from / 4 * 4)) \
   count=$(((to - from) / 4 * 4)) status=none
-# Onsets: a 64-frame window whose energy rises 12 dB over the window before it after at least
-# 20 ms, placed at the first frame above a tenth of the window's peak. All must lie within
-# 44 frames (1 ms) of a sixteenth (4725 frames at 140) counted from the song's first sound.
+# The take's notes, measured in its file: each starts within 44 frames (1 ms) of a multiple of
+# 4725 (a sixteenth at 140). Then where the take lies in the song: the lag at which it matches
+# the song best, which must be the song's first frame (bar 1, where the drum loop starts) within
+# 1 ms. Together: the new sound's onsets lie on the drum loop's sixteenth grid.
+sox "$take" -t raw -e signed -b 16 -c 2 "$work/take.raw"
 cat > "$work/onsets.py" <<'EOF'
 import array, sys
-pcm = array.array('h', open(sys.argv[1], 'rb').read())
-left = [abs(pcm[i]) for i in range(0, len(pcm), 2)]
-n = len(left)
-start = next((i for i, v in enumerate(left) if v > 300), None)
-if start is None:
-    print(0, 99999); sys.exit()
-w = 64
-energy = [sum(v * v for v in left[i:i + w]) + 1 for i in range(0, n - w, w)]
-found, last = [], -10**9
-for k in range(1, len(energy)):
-    if energy[k] > 16 * energy[k - 1] and energy[k] > 1e7 and (k * w - last) > 882:
-        peak = max(left[k * w:k * w + w])
-        first = next(i for i in range(k * w - w, k * w + w) if left[i] >= peak / 10)
-        found.append(first)
-        last = k * w
-worst = 0
-for f in found:
-    d = (f - start) % 4725
-    worst = max(worst, min(d, 4725 - d))
-print(len(found), worst)
+def left(path):
+    pcm = array.array('h', open(path, 'rb').read())
+    return pcm[0::2]
+take, song = left(sys.argv[1]), left(sys.argv[2])
+# Onsets of the take: a 32-frame window whose peak is four times the largest of the four
+# windows before it, at its first frame above a third of that peak.
+w = 32
+peaks = [max(abs(v) for v in take[i:i + w]) for i in range(0, len(take) - w, w)]
+onsets = [0] if peaks and peaks[0] > 1500 else []
+for k in range(4, len(peaks)):
+    if peaks[k] > 1500 and peaks[k] > 4 * max(peaks[k - 4:k]):
+        first = next(i for i in range(k * w, k * w + w) if abs(take[i]) >= peaks[k] / 3)
+        if not onsets or first - onsets[-1] > 2000:
+            onsets.append(first)
+worst = max((min(f % 4725, 4725 - f % 4725) for f in onsets), default=99999)
+# The take in the song.
+start = next((i for i, v in enumerate(song) if abs(v) > 100), 0)
+span = min(30000, len(take))
+best, lag_best = None, 0
+for lag in range(max(0, start - 400), start + 400):
+    c = sum(song[lag + i] * take[i] for i in range(0, span, 3) if lag + i < len(song))
+    if best is None or c > best:
+        best, lag_best = c, lag
+print(len(onsets), worst, abs(lag_best - start))
 EOF
-read -r onsets worst < <(python3 "$work/onsets.py" "$work/song.raw")
-check "[ ${onsets:-0} -ge 8 ]" "the song has onsets to measure (${onsets:-0})"
-check "[ ${worst:-99999} -le 44 ]" "every onset lies on the sixteenth grid within 1 ms (worst ${worst:-none} frames)"
+read -r onsets worst lag < <(python3 "$work/onsets.py" "$work/take.raw" "$work/song.raw")
+check "[ ${onsets:-0} -ge 8 ]" "the take's notes are found (${onsets:-0} onsets)"
+check "[ ${worst:-99999} -le 44 ]" "each lies on the sixteenth grid within 1 ms (worst ${worst:-none} frames)"
+check "[ ${lag:-99999} -le 44 ]" "the song plays the take from the drum loop's first frame (${lag:-none} frames apart)"
 
 dismiss_unasked_box song_ended
 quit_by_escape
