@@ -238,8 +238,13 @@ TEST_F(GeneratorTest, SteppingWrapsAfter504AndSkipsMissingSounds) {
   generator.HyperQuelleSetzen(5);
   EXPECT_EQ(generator.Klangliste[0].beschriftung, "[Deep House Groove Lo...]");
   generator.HyperNummer = 504;
+  engine.Vergessen();
   generator.HyperRauf();
   EXPECT_EQ(generator.HyperNummer, 0);
+  // Its container is not open: nothing is copied, and the engine plays silence.
+  ASSERT_EQ(engine.Aufrufe<&Engine::RWavToTemp>().size(), 1u);
+  EXPECT_EQ(std::get<0>(engine.Aufrufe<&Engine::RWavToTemp>()[0]), "");
+  EXPECT_EQ(std::get<3>(engine.Aufrufe<&Engine::RWavToTemp>()[0]), nullptr);
   generator.HyperRauf();
   EXPECT_EQ(generator.HyperNummer, 1);
   generator.HyperRunter();
