@@ -526,9 +526,10 @@ namespace {
 /// A legato note glides to its pitch with a time constant of 15 ms: heard as a slide, quick
 /// enough to land within a sixteenth (107 ms at 140 beats per minute).
 const double kLegatoCoef = 1.0 - std::exp(-1.0 / (0.015 * kRate));
-/// The take queue holds about 12 s of sound, so a main loop held up by a page change or a
-/// dialog loses nothing.
-constexpr size_t kTakeChunks = 1024;
+/// The take queue holds 1023 pieces (a power of two with the queue's spare place): about 12 s
+/// of sound in the sound card's blocks of 512 frames, so a main loop held up by a page change
+/// or a dialog loses nothing.
+constexpr size_t kTakeChunks = 1023;
 }  // namespace
 
 EffectUnit::EffectUnit()
