@@ -231,9 +231,10 @@ void Generator::MatrixPlay(const std::string& modus, int abposition) {
   pages::Objekte& o = t_.objekte;
   bool neu = platform::EqualsNoCase(modus, "neu");
   if (!neu) {
-    if (o[kTeilnahme + 3 * AktuellesMuster].Wert == 0) return;
-    // The matrix holds the edit: it goes into the pattern before the notes are built.
+    // The matrix holds the edit: it goes into the pattern first, also into one that does not
+    // play now, so nothing drawn is lost.
     if (t_.seite.SeiteAktiv(pages::Matrix)) Muster[static_cast<size_t>(AktuellesMuster)] = t_.seite.LedsLesen();
+    if (o[kTeilnahme + 3 * AktuellesMuster].Wert == 0) return;
     if (abposition != 0 && !Spielt()) {
       neu = true;
       abposition = 0;

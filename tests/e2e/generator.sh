@@ -6,6 +6,9 @@
 # stores them: the main page shows the new sound in the SYNTH group, its file is exactly two
 # bars of the library. Dropped on track 1 beside a drum loop on track 2, the song plays it in
 # time: every onset of the song lies on the sixteenth grid from the song's start within 1 ms.
+# Then the page's other controls: the sound steppers and the arrow keys, ALT MODE, a section
+# switch, pattern 2 selected, lit and switched into playback, CLEAR, STORE (one bar), a loop
+# dropped on SYNTH as sound 0, and the close button, which stops the sound.
 # Screenshots: the sound menu open (sound_menu), the page playing (generator_playing).
 # Usage: generator.sh <medium data folder holding the program file "zelo"> <output folder>
 set -euo pipefail
@@ -223,6 +226,82 @@ check "[ ${worst:-99999} -le 44 ]" "each lies on the sixteenth grid within 1 ms 
 check "[ ${lag:-99999} -le 44 ]" "the song plays the take from the drum loop's first frame (${lag:-none} frames apart)"
 
 dismiss_unasked_box song_ended
+
+# ---- The page's other controls --------------------------------------------------------------
+# Back on the page (it plays as it opens); the screen moves while it plays, so each check looks
+# at its own element.
+settle 20 || true
+shot main_again
+press B_SYNTH
+away
+await_change main_again page_again P_MATRIX "SYNTH opens the generator page again"
+read -r mx my mw mh < <(rect P_MATRIX)
+leds="226 $((top - 4)) 476 $((bottom + 30 - top))"
+before=page_again
+for step in "B_SOUNDNEXT the next sound" "B_SOUNDPREV the sound before"; do
+  read -r element what <<<"$step"
+  press "$element"
+  away
+  await_change $before "$element" "$nx $ny $nw $nh" "$element shows $what" 2
+  before=$element
+done
+focus_window
+xdotool key Right
+await_change $before key_right "$nx $ny $nw $nh" "the Right key steps to the next sound" 2
+xdotool key Left
+await_change key_right key_left "$nx $ny $nw $nh" "the Left key steps back" 2
+press S_MATRIXMODE
+away
+await_change key_left alt_mode S_MATRIXMODE "ALT MODE switches to legato" 5
+press S_SYFILTER
+away
+await_change alt_mode filter_on S_SYFILTER "the filter switch lights" 5
+# Pattern 2: selected, its empty matrix shows; a light in it; switched into playback, its
+# indicator lights when its turn comes.
+press S_PATSEL2
+away
+await_change filter_on pattern2 "$leds" "pattern 2 shows its own (empty) matrix" 1
+led 12 3
+away
+press S_PATPLAY2
+away
+await_change pattern2 pattern2_plays A_PATLIT2 "pattern 2 takes its turn in playback" 5
+press B_SYNTHCLEAR
+away
+await_change pattern2_plays cleared "$leds" "CLEAR leaves pattern 1 with its one note" 1
+# STORE keeps one pass of the cleared pattern without recording: one bar.
+count=$(ls "$saved"/*.wav | wc -l)
+press B_SYNTHSTORE
+away
+end=$((SECONDS + deadline))
+while [ "$(ls "$saved"/*.wav 2>/dev/null | wc -l)" -le "$count" ] && [ $SECONDS -lt $end ]; do sleep 0.2; done
+stored=$(ls -t "$saved"/*.wav 2>/dev/null | head -n 1)
+frames=$(soxi -s "$stored" 2>/dev/null || echo 0)
+check "[ '$frames' = 75600 ]" "STORE keeps one bar of the library ($frames frames)"
+settle_after=1
+await_change cleared stored2 P_LIST "STORE shows the main page with the new sound" 1px
+
+# A loop dropped on SYNTH becomes sound 0 and plays; the close button leaves the page.
+press G_GROUP01
+away
+await_change stored2 loops P_LIST "the loop group's samples fill the list"
+block=$(first_block loops)
+read -r sx sy sw sh < <(rect B_SYNTH)
+settle_after=0
+drag $((lx + ${block:-0} + 8)) $((ly + 12)) $((sx + sw / 2)) $((sy + sh / 2))
+away
+await_change loops dropped P_MATRIX "a loop dropped on SYNTH opens the generator page"
+record $second sound_zero
+check "awk -v l=$(level sound_zero) 'BEGIN { exit !(l > -45) }'" "the dropped loop plays as sound 0 ($(level sound_zero) dBFS)"
+shot sound_zero
+press B_SYNTHCLOSE
+away
+await_change sound_zero closed P_MATRIX "the close button leaves the generator page"
+settle_after=1
+settle 20 || true
+record $second after_close
+check "awk -v l=$(level after_close) 'BEGIN { exit !(l < -80) }'" "leaving the page stops the sound ($(level after_close) dBFS)"
+
 quit_by_escape
 expect_program_ends "the quit questions"
 exit $fail

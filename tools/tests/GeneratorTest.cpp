@@ -326,8 +326,10 @@ TEST_F(GeneratorTest, AnEditWhilePlayingRestartsAtTheNearestEarlierNote) {
   EXPECT_EQ(engine.Aufrufe<&Engine::RWavToTemp>().size(), 1u);
   objekte[kTeilnahme + 3].Wert = 0;
   engine.Vergessen();
-  generator.MatrixPlay("led", 21);
+  seite.leds[9] = 1 << 5;
+  generator.MatrixPlay("led", 5 + 16 * 9);
   EXPECT_TRUE(engine.log.empty());
+  EXPECT_EQ(generator.Muster[1][9], 1 << 5) << "the edit of a pattern that does not play is kept";
 }
 
 TEST_F(GeneratorTest, EnableNeverLeavesAllOffAndClearLeavesOneNote) {
