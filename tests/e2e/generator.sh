@@ -268,7 +268,8 @@ away
 await_change pattern2 pattern2_plays A_PATLIT2 "pattern 2 takes its turn in playback" 5
 press B_SYNTHCLEAR
 away
-await_change pattern2_plays cleared "$leds" "CLEAR leaves pattern 1 with its one note" 1
+# The matrix then shows what it showed before the eight lights: pattern 1 with its one note.
+await_same before_lights cleared "$leds" "CLEAR leaves pattern 1 with its one note"
 # STORE keeps one pass of the cleared pattern without recording: one bar.
 count=$(ls "$saved"/*.wav | wc -l)
 press B_SYNTHSTORE
