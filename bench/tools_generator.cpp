@@ -3,7 +3,8 @@
 //      output volume), a note on every step over the rows, as times real time on one core:
 //      each iteration renders one second in blocks of 512 frames;
 //   2. the same with legato and the song at tempo 160 (the glide and the rate at work);
-//   3. storing a pattern of four patterns (REffekt(path, -123): a pass in, four bars kept), in
+//   3. the same with the distortion off (the section whose oversampling costs most);
+//   4. storing a pattern of four patterns (REffekt(path, -123): a pass in, four bars kept), in
 //      milliseconds.
 // Run: zelo_bench_tools_generator [google benchmark options]
 #include <benchmark/benchmark.h>
@@ -44,10 +45,11 @@ constexpr std::pair<EffectParam, int32_t> kMatrixSet[] = {
     {EffectParam::OverDrive, 22000}, {EffectParam::EchoTime, 18000}, {EffectParam::FeedBack, 15000},
     {EffectParam::Distortion1, 9000}, {EffectParam::Distortion2, 12000}};
 
-void PatternSecond(benchmark::State& state, int style, double rate) {
+void PatternSecond(benchmark::State& state, int style, double rate, bool distortion = true) {
   const std::vector<int16_t> pcm = Pluck();
   audio::EffectUnit unit;
   for (auto [p, v] : kMatrixSet) unit.Set(p, v);
+  unit.Set(EffectParam::DistortionLed, distortion ? 1 : 0);
   for (int i = 0; i < audio::kNoteEntries; ++i) unit.Pattern().SetNote(i, 1 + (i * 5) % audio::kPatternRows);
   unit.Pattern().SetPatterns(4);
   unit.SetStyle(style);
@@ -67,6 +69,7 @@ void PatternSecond(benchmark::State& state, int style, double rate) {
 
 void BM_PatternWithTheMatrixSet(benchmark::State& state) { PatternSecond(state, 0, 1.0); }
 void BM_PatternLegatoAtTempo160(benchmark::State& state) { PatternSecond(state, 1, 160.0 / 140.0); }
+void BM_PatternWithoutDistortion(benchmark::State& state) { PatternSecond(state, 0, 1.0, false); }
 
 void BM_StoreFourPatterns(benchmark::State& state) {
   const std::string folder = std::filesystem::temp_directory_path().string() + "/zelo_bench_generator/";
@@ -100,5 +103,6 @@ void BM_StoreFourPatterns(benchmark::State& state) {
 
 BENCHMARK(BM_PatternWithTheMatrixSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatternLegatoAtTempo160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatternWithoutDistortion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreFourPatterns)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
