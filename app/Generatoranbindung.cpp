@@ -63,7 +63,7 @@ void Generatoranbindung::NeuenKlangZeigen() {
   // The generator's page and button go out; the new sound is shown in its group.
   o[11].Wert = 0;
   if (v_.gruppen_) v_.gruppen_->AktiviereGruppe(kGeneratorGruppe, true, "save");
-  if (v_.seiten_ && !v_.seiten_->SeiteAktiv(pages::Hauptbild)) v_.seiten_->SzeneAktivieren("Hauptbild", 2);
+  if (v_.seiten_ && v_.seiten_->SeiteAktiv(pages::Matrix)) v_.seiten_->SzeneAktivieren("Hauptbild", 2);
 }
 
 std::string Generatoranbindung::SampleName(int sample) {

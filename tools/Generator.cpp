@@ -443,7 +443,12 @@ void Generator::AnzeigeLoeschen() {
 }
 
 void Generator::Anzeige() {
-  if (!t_.seite.SeiteAktiv(pages::Matrix)) return;
+  if (!t_.seite.SeiteAktiv(pages::Matrix)) {
+    // Another page was chosen during a take: it ends and is kept, as leaving the page does,
+    // instead of recording silence until a key is pressed.
+    if (NimmtAuf()) Verlassen();
+    return;
+  }
   if (!Spielt()) {
     AnzeigeLoeschen();
     return;

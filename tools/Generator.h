@@ -67,7 +67,8 @@ class Generatorseite {
   virtual void AllStop(const std::string& grund) = 0;
   virtual void BlendFertig() = 0;
   virtual void MarkierungenLoeschen() = 0;
-  /// Shows the new sound: the sound-group page of element 53 and the main page.
+  /// Shows the new sound: the sound-group page of element 53, and the main page when the
+  /// generator's page is shown.
   virtual void NeuenKlangZeigen() = 0;
   /// The caption of a library sample ("name name2", trimmed).
   virtual std::string SampleName(int sample) = 0;
@@ -115,7 +116,8 @@ class Generator {
   void Aktion(int element);
   /// The matrix page was activated: the list, the menu, the pattern and the caption.
   void Einrichten();
-  /// Every timer pass while the page is shown: the step and pattern lights follow the clock.
+  /// Every timer pass: while the page is shown the step and pattern lights follow the clock;
+  /// a take still running after another page was chosen is ended and kept.
   void Anzeige();
   /// Leaving the page: playing ends; a running recording is ended and stored.
   void Verlassen();

@@ -121,6 +121,19 @@ TEST_F(Generatorseite, LeavingDuringATakeStoresItAndASampleDroppedOnTheButtonIsS
   ASSERT_GT(neu, 0);
   EXPECT_EQ(Frames(verbund.Katalog().SampleDatei[static_cast<size_t>(neu)]), zp::audio::kLibraryBarFrames);
   EXPECT_FALSE(verbund.Effekte().EffektSpielt());
+
+  // A take left running when another page is chosen ends and is kept all the same.
+  ElementKlicken(11);
+  ASSERT_TRUE(verbund.Seiten()->SeiteAktiv(pages::Matrix));
+  ElementKlicken(tools::generator::kAufnahme);
+  ASSERT_TRUE(g.NimmtAuf());
+  Spielen(75600 + 5000);
+  ElementKlicken(13);  // the effect page
+  Spielen(2048);
+  EXPECT_FALSE(g.NimmtAuf());
+  const int danach = verbund.Gruppen()->Hauptnummer;
+  ASSERT_GT(danach, neu);
+  EXPECT_EQ(Frames(verbund.Katalog().SampleDatei[static_cast<size_t>(danach)]), zp::audio::kLibraryBarFrames);
 }
 
 }  // namespace
