@@ -11,6 +11,7 @@
 #include "arrangement/Mixverwaltung.h"
 #include "dialogs/Fortschritt.h"
 #include "dialogs/Menuefenster.h"
+#include "tools/Generator.h"
 #include "library/ui/Soundgruppen.h"
 #include "mixer/Mischpult.h"
 #include "pages/Seitensteuerung.h"
@@ -124,6 +125,7 @@ void Transportseite::SampleEditorSchliessen() { v_.Fx().SEClose(); }
 void Transportseite::TimerJederDurchlauf() {
   v_.GruppenknopfBlinken();
   v_.PlayknopfZeigen();
+  if (v_.generator_) v_.generator_->Anzeige();
 }
 void Transportseite::Halteklick() {
   if (v_.ansicht_) v_.ansicht_->Halteklick();

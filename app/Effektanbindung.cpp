@@ -66,16 +66,21 @@ int Effektanbindung::Registrieren(const std::string& pfad, const std::string& na
   return library::SampleRegistrieren(*v_.registrierung_, pfad, name, name2, herkunft, gruppe);
 }
 
+SDL_Surface* Effektanbindung::Seitenbild(int element) {
+  if (!v_.app_->Fenster() || !v_.seiten_) return nullptr;
+  const auto& slots = v_.seiten_->Slots();
+  const size_t ebene = static_cast<size_t>(v_.app_->Objekte()[element].Ebene);
+  return ebene < slots.size() ? slots[ebene].dc : nullptr;
+}
+
 void Effektanbindung::TastaturEinrichten(int element) {
   Anwendung& a = *v_.app_;
   platform::Window* f = a.Fenster();
-  if (!f || !v_.seiten_) return;
+  SDL_Surface* bild = Seitenbild(element);
+  if (!bild) return;
   const pages::ObjektStruct& e = a.Objekte()[element];
-  const auto& slots = v_.seiten_->Slots();
-  const size_t ebene = static_cast<size_t>(e.Ebene);
-  if (ebene >= slots.size() || !slots[ebene].dc) return;
   v_.fx_->TastaturInit(e.X + a.Layout().VersatzX, e.Y + a.Layout().VersatzY, e.QuelleX, e.QuelleY, e.AktivX, e.AktivY,
-                       static_cast<int16_t>(a.Layout().Skalierung), slots[ebene].dc, f->Back(), f->Back(), f, 12);
+                       static_cast<int16_t>(a.Layout().Skalierung), bild, f->Back(), f->Back(), f, 12);
 }
 
 }  // namespace zelo::app

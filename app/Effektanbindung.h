@@ -5,6 +5,8 @@
 
 #include <string>
 
+struct SDL_Surface;
+
 #include "tools/Effekteinheit.h"
 #include "tools/Speichern.h"
 
@@ -47,6 +49,8 @@ class Effektanbindung final : public tools::Effektseite, public tools::Speichers
 
   /// Sets up the effect page's keyboard on element `element` with key 12 pressed.
   void TastaturEinrichten(int element);
+  /// The page picture an element's widget is cut from; null before the window and pages exist.
+  SDL_Surface* Seitenbild(int element);
 
  private:
   Verbund& v_;

@@ -8,6 +8,7 @@
 #include "app/Anbindungen.h"
 #include "app/Anwendung.h"
 #include "app/Effektanbindung.h"
+#include "app/Generatoranbindung.h"
 #include "arrangement/Ansicht.h"
 #include "arrangement/Ansichtsteuerung.h"
 #include "arrangement/Mixverwaltung.h"
@@ -34,6 +35,7 @@
 #include "widgets/Grafik_FX.h"
 #include "widgets/Seitenregler.h"
 #include "tools/Effekteinheit.h"
+#include "tools/Generator.h"
 #include "tools/Speichern.h"
 
 namespace zelo::app {
@@ -131,7 +133,7 @@ class Verbund::Widgetteil final : public pages::Widgetbedienung {
   void TastaturEinrichten(int element) override { verbund_.effektanbindung_->TastaturEinrichten(element); }
   int MatrixMouseDown(int b, int s, int x, int y) override { return Fx().MatrixMouseDown(B(b), B(s), x, y); }
   int MatrixMouseMove(int b, int s, int x, int y) override { return Fx().MatrixMouseMove(B(b), B(s), x, y); }
-  void MatrixEinrichten(int) override { verbund_.offene_.Melden("MatrixEinrichten"); }
+  void MatrixEinrichten(int element) override { verbund_.generatoranbindung_->MatrixEinrichten(element); }
 
  private:
   widgets::Grafik_FX& Fx() { return *verbund_.fx_; }
@@ -194,13 +196,22 @@ class Verbund::OffeneTeile final : public pages::Werkzeugbedienung {
     a.Objekte()[13].Wert = 0;
     verbund_.seiten_->SzeneAktivieren("Padbild", 0);
   }
-  bool GeneratorNimmtAuf() override { return false; }
-  void GeneratorAufnahmeBeenden() override { Melden("GeneratorAufnahmeBeenden"); }
-  void GeneratorAktion(int) override { Melden("GeneratorAktion"); }
-  void GeneratorPreset(int) override { Melden("GeneratorPreset"); }
-  void GeneratorQuelle(int) override { Melden("GeneratorQuelle"); }
-  void GeneratorEinrichten() override { Melden("GeneratorEinrichten"); }
-  void MatrixPlay(const std::string&, int) override { Melden("MatrixPlay"); }
+  // The sound generator is built (tools/Generator).
+  bool GeneratorNimmtAuf() override { return Gen().NimmtAuf(); }
+  void GeneratorAufnahmeBeenden() override { Gen().Verlassen(); }
+  void GeneratorAktion(int element) override {
+    // The effect page's ARRANGE and close buttons lead here too; they leave that page only.
+    if (element != 348 && element != 351) Gen().Aktion(element);
+  }
+  void GeneratorPreset(int richtung) override {
+    if (richtung > 0)
+      Gen().HyperRauf();
+    else
+      Gen().HyperRunter();
+  }
+  void GeneratorQuelle(int sample) override { Gen().HyperQuelleSetzen(sample); }
+  void GeneratorEinrichten() override { Gen().Einrichten(); }
+  void MatrixPlay(const std::string& modus, int led) override { Gen().MatrixPlay(modus, led); }
   bool StretchModus() override { return false; }
   void StretchModusAus() override {}  // no stretch mode can be on
   void StretchAktion(int) override { Melden("StretchAktion"); }
@@ -212,6 +223,7 @@ class Verbund::OffeneTeile final : public pages::Werkzeugbedienung {
 
  private:
   void Melden(const char* name) { verbund_.offene_.Melden(name); }
+  tools::Generator& Gen() { return *verbund_.generator_; }
   Verbund& verbund_;
 };
 
@@ -278,6 +290,9 @@ void Verbund::Verbinden(Anwendung& anwendung) {
   effekte_ = std::make_unique<tools::Effekteinheit>(
       tools::Effektteile{a.Engine(), a.Objekte(), katalog_, container_, *effektanbindung_});
   speicher_ = std::make_unique<tools::Speicher>(a.Engine(), katalog_, *effektanbindung_);
+  generatoranbindung_ = std::make_unique<Generatoranbindung>(*this);
+  generator_ = std::make_unique<tools::Generator>(
+      tools::Generatorteile{a.Engine(), a.Objekte(), katalog_, container_, *effekte_, *speicher_, *generatoranbindung_});
   mischpult_ = std::make_unique<mixer::Mischpult>(
       mixer::Mischpultumgebung{a.Engine(), a.Objekte(), *fx_, *regler_, a.Texte(), a.Uhr(), *mischpultziele_});
   mischpult_->DrumklaengeKennen(katalog_);

@@ -58,6 +58,7 @@ class Seitenregler;
 
 namespace zelo::tools {
 class Effekteinheit;
+class Generator;
 class Speicher;
 }  // namespace zelo::tools
 
@@ -65,6 +66,7 @@ namespace zelo::app {
 
 class Anwendung;
 class Effektanbindung;
+class Generatoranbindung;
 class Ansichtseite;
 class Listenseite;
 class Importseite;
@@ -160,6 +162,8 @@ class Verbund final : public Subsysteme {
   /// The effects unit of the effect page, and the store of the sound tools.
   tools::Effekteinheit& Effekte() { return *effekte_; }
   tools::Speicher& Speicher() { return *speicher_; }
+  /// The sound generator of the matrix page.
+  tools::Generator& Generator() { return *generator_; }
   /// The arrangement view; null until the main page was first shown with the engine running.
   arrangement::Ansicht* Ansicht() { return ansicht_.get(); }
   widgets::Grafik_FX& Fx() { return *fx_; }
@@ -193,6 +197,7 @@ class Verbund final : public Subsysteme {
   friend class Transportseite;
   friend class Importseite;
   friend class Effektanbindung;
+  friend class Generatoranbindung;
 
   Anwendung* app_ = nullptr;
   pages::Seitendaten seitendaten_;
@@ -206,6 +211,8 @@ class Verbund final : public Subsysteme {
   std::unique_ptr<Effektanbindung> effektanbindung_;
   std::unique_ptr<tools::Effekteinheit> effekte_;
   std::unique_ptr<tools::Speicher> speicher_;
+  std::unique_ptr<Generatoranbindung> generatoranbindung_;
+  std::unique_ptr<tools::Generator> generator_;  // the sound generator of the matrix page
   std::unique_ptr<mixer::Mischpult> mischpult_;
   std::unique_ptr<pages::Aktionen> aktionen_;
   std::unique_ptr<pages::Seitensteuerung> seiten_;

@@ -15,6 +15,9 @@ namespace {
 
 /// The source of the generator's and the recorder's renders.
 constexpr int kMatrixQuelle = 12999;
+/// The group of the generator's sounds: the one the SYNTH button (element 53) lists. Group 11
+/// has no button, so a sound registered there would be shown nowhere.
+constexpr int kGeneratorGruppe = 9;
 /// REffekt's value that makes the engine write its sound to the named file.
 constexpr int32_t kSchreiben = -123;
 /// The message when the engine could not write the file: text, its second part, title.
@@ -98,7 +101,8 @@ void Speicher::TimeEffektSave(const std::string& modus, int quelle, const std::s
   }
 
   const size_t q = static_cast<size_t>(quelle);
-  const int block = record ? 10 : hyper ? BlockDerGruppe(11) : BlockDerGruppe(katalog_.SampleGruppe[q]);
+  const int gruppe = hyper ? kGeneratorGruppe : katalog_.SampleGruppe[q];
+  const int block = record ? 10 : BlockDerGruppe(gruppe);
   const std::string name = (hyper || record) ? RenderName : katalog_.SampleName[q];
   const std::string basis = (hyper || record) ? RenderPfad : katalog_.SampleName2[q];
   const std::string name2 = ZweiteZeile(block, name, basis, stamm);
@@ -121,9 +125,9 @@ void Speicher::TimeEffektSave(const std::string& modus, int quelle, const std::s
       return;
     }
   }
-  const int neu = hyper ? seite_.Registrieren(RenderPfad, name, name2, 0, 11)
-                        : seite_.Registrieren(RenderPfad, name, name2, herkunft, katalog_.SampleGruppe[q]);
-  const int knopf = katalog_.SampleGruppe[q] + 44;
+  const int neu = hyper ? seite_.Registrieren(RenderPfad, name, name2, 0, gruppe)
+                        : seite_.Registrieren(RenderPfad, name, name2, herkunft, gruppe);
+  const int knopf = gruppe + 44;
   if (seite_.KonvertierungLaeuft()) {
     seite_.Gruppenknopf(knopf);
     if (neu > 0) seite_.NeuesSampleZeigen(neu, 0);

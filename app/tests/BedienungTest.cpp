@@ -26,10 +26,8 @@ namespace {
 
 /// The actions whose rooms are not built yet. Each room that joins takes its names off.
 const std::set<std::string> kNochNichtGebaut = {
-    // The sound tools: recorder, the drum text hook, generator, time stretch.
-    "AufnahmeUmschalten", "AufnahmeSpur", "DrumTextKlick", "GeneratorAufnahmeBeenden",
-    "GeneratorAktion", "GeneratorPreset", "GeneratorQuelle", "GeneratorEinrichten", "MatrixPlay", "MatrixEinrichten",
-    "MatrixStreifenEinrichten", "StretchAktion", "StretchLaden", "StretchStarten", "Zeitdehnung",
+    // The sound tools: recorder, the drum text hook, time stretch.
+    "AufnahmeUmschalten", "AufnahmeSpur", "DrumTextKlick", "MatrixStreifenEinrichten", "StretchAktion", "StretchLaden", "StretchStarten", "Zeitdehnung",
     "StopGrund",
     // The disk: import and export.
     "Import", "Export",

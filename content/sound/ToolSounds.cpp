@@ -151,7 +151,8 @@ Stereo RenderToolSound(const ToolSound& t) {
         double x = static_cast<double>(i) / static_cast<double>(n);
         double p = up ? x : 1.0 - x;
         if (i % 16 == 0) f.Set(300.0 * std::pow(30.0, p), 0.5);
-        double env = up ? x * x : (1.0 - x) * (1.0 - x);
+        // A fall starts loud: it rises over 5 ms, so it does not start with a click.
+        double env = up ? x * x : (1.0 - x) * (1.0 - x) * std::min(1.0, static_cast<double>(i) / (0.005 * kRate));
         float s = f.Process(noise.Bipolar()) * (v % 2 ? 0.3f : 1.0f) +
                   (v % 2 ? tone.Next(NoteHz(57) * std::pow(4.0, p)) * 0.2f : 0.0f);
         out.Add(i, static_cast<float>(s * env), static_cast<float>(s * env));

@@ -356,6 +356,35 @@ TEST(SoundKit, BassesPlayTheRootTheirNameGives) {
 }
 
 
+TEST(SoundKit, GeneratorSoundsStartAndEndInSilenceAndThePitchedOnesSitOnA) {
+  REQUIRE_MEDIUM(m);
+  auto lines = platform::ReadLines(m.data + "hypsound");
+  ASSERT_TRUE(lines.has_value());
+  int pitched = 0;
+  for (size_t s = 0; s + 2 < lines->size(); s += 3) {
+    const std::string& file = (*lines)[s];
+    SCOPED_TRACE(file);
+    const WavInfo w = ReadWav(m.source + "zub/" + file);
+    ASSERT_TRUE(w.ok);
+    std::vector<int16_t> left;
+    for (size_t i = 0; i < w.frames.size(); i += 2) left.push_back(w.frames[i]);
+    const int peak = Peak(left);
+    // The generator retriggers its sound on every step: a first or last sample away from zero
+    // would click each time.
+    EXPECT_LE(std::abs(left.front()), peak / 100) << "starts from silence";
+    EXPECT_LE(std::abs(left.back()), peak / 100) << "ends in silence";
+    // The basses sound their root A (the library's key); sub octaves included.
+    if ((*lines)[s + 2].rfind("[0]", 0) == 0) {
+      const double hz = Fundamental(left, 2000, 8000, 20.0, 200.0);
+      ASSERT_GT(hz, 0.0);
+      const double midi = 69.0 + 12.0 * std::log2(hz / 440.0);
+      EXPECT_EQ(static_cast<int>(std::lround(midi)) % 12, 9) << hz << " Hz";
+      ++pitched;
+    }
+  }
+  EXPECT_GE(pitched, 30);
+}
+
 TEST(SoundKit, DemoSongIsTheStartMixOnEveryGroup) {
 #ifndef ZELO_DEMO_SONG
   GTEST_SKIP() << "the kit is built without the demo song (ZELO_DEMO_SONG)";

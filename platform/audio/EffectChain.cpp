@@ -527,7 +527,18 @@ void EffectChain::VolumePass(float* buf, int frames) noexcept {
 
 // ---- Unit -------------------------------------------------------------------------------
 
-EffectUnit::EffectUnit() : commands_(1024), scratch_(static_cast<size_t>(kMaxBlockFrames) * 2) {}
+namespace {
+/// A legato note glides to its pitch with a time constant of 15 ms: heard as a slide, quick
+/// enough to land within a sixteenth (107 ms at 140 beats per minute).
+const double kLegatoCoef = 1.0 - std::exp(-1.0 / (0.015 * kRate));
+/// The take queue holds 1023 pieces (a power of two with the queue's spare place): about 12 s
+/// of sound in the sound card's blocks of 512 frames, so a main loop held up by a page change
+/// or a dialog loses nothing.
+constexpr size_t kTakeChunks = 1023;
+}  // namespace
+
+EffectUnit::EffectUnit()
+    : commands_(1024), scratch_(static_cast<size_t>(kMaxBlockFrames) * 2), takes_(kTakeChunks) {}
 
 EffectUnit::~EffectUnit() {
   EffectCommand c;
@@ -539,7 +550,7 @@ void EffectUnit::ApplyCommands() noexcept {
   EffectCommand c;
   while (commands_.Pop(c)) {
     switch (c.kind) {
-      case EffectCommand::Kind::Load: Load(c.sound); break;
+      case EffectCommand::Kind::Load: Load(c.sound, c.value != 0); break;
       case EffectCommand::Kind::Start:
         Start();
         startsTaken_.fetch_add(1, std::memory_order_release);
@@ -547,9 +558,14 @@ void EffectUnit::ApplyCommands() noexcept {
       case EffectCommand::Kind::Stop: Stop(); break;
       case EffectCommand::Kind::Set: Set(c.param, c.value); break;
       case EffectCommand::Kind::Silence: Silence(); break;
+      case EffectCommand::Kind::Note: pattern_.SetNote(c.index, c.value); break;
+      case EffectCommand::Kind::Patterns: pattern_.SetPatterns(c.value); break;
+      case EffectCommand::Kind::Style: SetStyle(c.value); break;
+      case EffectCommand::Kind::PlayMatrix: PlayMatrix(c.value); break;
+      case EffectCommand::Kind::Take: SetTake(static_cast<uint32_t>(c.value)); break;
     }
   }
-  sounding_.store(VoicePlaying(), std::memory_order_release);
+  sounding_.store(Playing(), std::memory_order_release);
 }
 
 void EffectUnit::Release(SoundView& s) noexcept {
@@ -557,9 +573,14 @@ void EffectUnit::Release(SoundView& s) noexcept {
   s = SoundView{};
 }
 
-void EffectUnit::Load(const SoundView& sound) noexcept {
+void EffectUnit::Load(const SoundView& sound, bool keepPattern) noexcept {
   Release(sound_);
   sound_ = sound;
+  if (!keepPattern) {
+    patternMode_ = false;
+    pattern_.Stop();
+    due_ = false;
+  }
 }
 
 void EffectUnit::Unload() noexcept {
@@ -570,9 +591,7 @@ void EffectUnit::Unload() noexcept {
   Release(sound_);
 }
 
-void EffectUnit::Start() noexcept {
-  // A chain that has fallen silent starts clean, so the same settings give the same sound.
-  if (!Active()) chain_.Reset(settings_);
+void EffectUnit::StartVoice(double ratio) noexcept {
   Voice& old = voices_[1];
   Release(old.sound);
   old.on = false;
@@ -588,15 +607,38 @@ void EffectUnit::Start() noexcept {
   v.sound = sound_;
   if (v.sound.owner) v.sound.owner->users.fetch_add(1, std::memory_order_acq_rel);
   v.on = true;
-  v.loop = settings_[EffectParam::LoopMode] != 0;
+  // A generator note is a one-shot, whatever the loop switch says.
+  v.loop = ratio <= 0 && settings_[EffectParam::LoopMode] != 0;
+  v.ratio = v.target = ratio;
   v.pos = 0;
   v.age = 0;
   v.release = 0;
 }
 
+void EffectUnit::Start() noexcept {
+  if (patternMode_) {
+    if (take_ != 0 && !capturing_) {
+      // A take begins from silence, so it holds nothing from before the record button.
+      Silence();
+      capturing_ = true;
+      captured_ = 0;
+    }
+    if (!Active()) chain_.Reset(settings_);
+    pattern_.Start(startStep_);
+    due_ = true;
+    return;
+  }
+  // A chain that has fallen silent starts clean, so the same settings give the same sound.
+  if (!Active()) chain_.Reset(settings_);
+  StartVoice(0);
+}
+
 void EffectUnit::Stop() noexcept {
   for (Voice& v : voices_)
     if (v.on && v.release == 0) v.release = kVoiceRelease;
+  pattern_.Stop();
+  pattern_.Publish();
+  due_ = false;
 }
 
 void EffectUnit::Silence() noexcept {
@@ -604,20 +646,58 @@ void EffectUnit::Silence() noexcept {
     Release(v.sound);
     v.on = false;
   }
+  pattern_.Stop();
+  pattern_.Publish();
+  due_ = false;
   chain_.Reset(settings_);
+}
+
+void EffectUnit::PlayMatrix(int32_t step) noexcept {
+  patternMode_ = true;
+  startStep_ = std::clamp(step, 0, kNoteEntries - 1);
+  if (pattern_.Running()) {
+    pattern_.Start(startStep_);
+    due_ = true;
+  }
+}
+
+void EffectUnit::SetStyle(int32_t style) noexcept {
+  style_ = style != 0 ? PatternStyle::Legato : PatternStyle::Retrigger;
+}
+
+void EffectUnit::SetTake(uint32_t serial) noexcept {
+  take_ = serial;
+  capturing_ = false;
+}
+
+void EffectUnit::PlayStep() noexcept {
+  const int32_t note = pattern_.Note();
+  if (note == 0) return;  // a rest lets the note before ring on
+  const double ratio = RowRatio(note - 1);
+  Voice& v = voices_[0];
+  if (style_ == PatternStyle::Legato && pattern_.PreviousNote() != 0 && v.on && v.release == 0) {
+    v.target = ratio;
+    return;
+  }
+  StartVoice(ratio);
 }
 
 void EffectUnit::Set(EffectParam p, int32_t value) noexcept {
   settings_.Set(p, value);
-  if (p == EffectParam::LoopMode) voices_[0].loop = settings_[p] != 0;
+  if (p == EffectParam::LoopMode && voices_[0].ratio <= 0) voices_[0].loop = settings_[p] != 0;
   if (p != EffectParam::Taste && p != EffectParam::LoopMode) chain_.Set(settings_);
 }
 
-bool EffectUnit::Active() const noexcept { return VoicePlaying() || chain_.Ringing(); }
+// A running take counts: its silences are part of it.
+bool EffectUnit::Active() const noexcept { return Playing() || chain_.Ringing() || capturing_; }
 
-void EffectUnit::RenderVoice(Voice& v, float* out, int frames, FixedFrames step) noexcept {
+void EffectUnit::RenderVoice(Voice& v, float* out, int frames, double rate) noexcept {
   constexpr float kPcmScale = 1.0f / 32768.0f;
   constexpr float kFractionScale = 1.0f / 4294967296.0f;
+  const auto stepFor = [&](double ratio) {
+    return std::max<FixedFrames>(1, std::llround(ratio * rate * static_cast<double>(kFixedOne)));
+  };
+  FixedFrames step = stepFor(v.ratio > 0 ? v.ratio : KeyRatio(settings_[EffectParam::Taste]));
   const int64_t n = v.sound.frames;
   const auto fetch = [&](int64_t i, float& l, float& r) {
     if (v.loop) {
@@ -633,6 +713,11 @@ void EffectUnit::RenderVoice(Voice& v, float* out, int frames, FixedFrames step)
     r = f[1];
   };
   for (int k = 0; k < frames && v.on; ++k) {
+    if (v.ratio > 0 && v.ratio != v.target) {
+      v.ratio += (v.target - v.ratio) * kLegatoCoef;
+      if (std::fabs(v.target - v.ratio) < 1e-6 * v.target) v.ratio = v.target;
+      step = stepFor(v.ratio);
+    }
     const int64_t index = v.pos >> kFixedShift;
     if (!v.loop && index >= n) {
       v.on = false;
@@ -661,13 +746,52 @@ void EffectUnit::RenderVoice(Voice& v, float* out, int frames, FixedFrames step)
 
 void EffectUnit::Process(float* out, int frames, double rate) noexcept {
   std::memset(out, 0, sizeof(float) * static_cast<size_t>(frames) * 2);
-  if (!Active()) return;
-  const FixedFrames step =
-      std::max<FixedFrames>(1, std::llround(KeyRatio(settings_[EffectParam::Taste]) * rate * static_cast<double>(kFixedOne)));
-  for (Voice& v : voices_)
-    if (v.on) RenderVoice(v, out, frames, step);
-  chain_.Process(out, frames, rate);
-  sounding_.store(VoicePlaying(), std::memory_order_release);
+  // While a take runs the generator plays in the library's tempo, so the take is whole bars
+  // of the library and lines up on the tracks at any song tempo.
+  if (take_ != 0) rate = 1.0;
+  int passAt = -1;
+  if (Active()) {
+    const int64_t perFrame = std::max<int64_t>(1, std::llround(rate * kRate));
+    for (int done = 0; done < frames;) {
+      if (due_) {
+        if (pattern_.PassStart() && passAt < 0) passAt = done;
+        PlayStep();
+        due_ = false;
+      }
+      int n = frames - done;
+      if (pattern_.Running()) n = pattern_.FramesToStep(n, perFrame);
+      for (Voice& v : voices_)
+        if (v.on) RenderVoice(v, out + 2 * done, n, rate);
+      if (pattern_.Running() && pattern_.Advance(n, perFrame)) due_ = true;
+      done += n;
+    }
+    chain_.Process(out, frames, rate);
+  }
+  pattern_.Publish();
+  if (capturing_) Capture(out, frames, passAt);
+  sounding_.store(Playing(), std::memory_order_release);
+}
+
+void EffectUnit::Capture(const float* out, int frames, int passAt) noexcept {
+  // The take leaves out the chain's latency at its start: a note is heard that much after its
+  // step, and the take puts it back on the step, so a loop made of it lines up on the tracks.
+  const int64_t latency = EffectChain::Latency();
+  for (int at = 0; at < frames;) {
+    const int n = std::min(frames - at, kMaxBlockFrames);
+    TakeChunk c;
+    c.take = take_;
+    // A pass that begins at output frame F of the take is heard from F + latency: take frame F.
+    c.passFrame = passAt >= at && passAt < at + n ? captured_ + (passAt - at) : -1;
+    const int skip = static_cast<int>(std::clamp<int64_t>(latency - captured_, 0, n));
+    captured_ += n;
+    c.frames = n - skip;
+    // The same output stage as the mix's: a take holds exactly what was heard.
+    float clipped[2 * kMaxBlockFrames];
+    for (int i = 0; i < c.frames * 2; ++i) clipped[i] = SoftClip(out[2 * (at + skip) + i]);
+    ToPcm16(clipped, c.pcm, c.frames * 2);
+    if ((c.frames > 0 || c.passFrame >= 0) && !takes_.Push(c)) droppedChunks_.fetch_add(1, std::memory_order_relaxed);
+    at += n;
+  }
 }
 
 int64_t EffectUnit::RenderFrames() const {

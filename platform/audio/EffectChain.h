@@ -16,6 +16,7 @@
 #endif
 
 #include "platform/audio/Mixer.h"
+#include "platform/audio/PatternPlayer.h"
 #include "platform/audio/SpscQueue.h"
 
 namespace zelo::platform::audio {
@@ -295,11 +296,23 @@ class EffectChain {
 
 /// What the UI thread asks of the effect unit on the renderer thread.
 struct EffectCommand {
-  enum class Kind : uint8_t { Load, Start, Stop, Set, Silence };
+  enum class Kind : uint8_t { Load, Start, Stop, Set, Silence, Note, Patterns, Style, PlayMatrix, Take };
   Kind kind = Kind::Stop;
   EffectParam param = EffectParam::Taste;
-  int32_t value = 0;
+  int32_t value = 0;  ///< Load: 1 keeps the generator's pattern mode. Take: the take's serial, 0 ends it
+  int32_t index = 0;  ///< Note: the entry of the note table
   SoundView sound;  ///< Load: counted up once for the unit by the sender
+};
+
+/// A piece of a generator recording, as the renderer hands it to the UI thread: the unit's
+/// output as 16-bit stereo, exactly as it went to the output.
+struct TakeChunk {
+  uint32_t take = 0;   ///< the take's serial; chunks of another take are thrown away
+  int32_t frames = 0;
+  /// The frame of the take where a pattern pass is heard to begin, -1 none. It may lie beyond
+  /// the frames handed over so far: the chain's latency delays what is heard.
+  int64_t passFrame = -1;
+  int16_t pcm[2 * kMaxBlockFrames];
 };
 
 /// The voice and its chain: what the mixer runs for the effect unit, and what an offline
@@ -313,27 +326,46 @@ class EffectUnit {
 
   /// Any thread, once: the queue the UI thread pushes to.
   SpscQueue<EffectCommand>& Commands() { return commands_; }
+  /// Any thread, once: the queue of a recording's pieces, which the UI thread takes.
+  SpscQueue<TakeChunk>& Takes() { return takes_; }
   /// Renderer thread. Takes every queued command.
   void ApplyCommands() noexcept;
+  /// Any thread: the generator's pattern clock (see PatternPlayer::Clock).
+  int32_t PatternClock() const { return pattern_.Clock(); }
+  /// Any thread: the pieces of a take that found no room in the queue.
+  uint64_t DroppedTakeChunks() const { return droppedChunks_.load(std::memory_order_relaxed); }
   /// Any thread: how many starts the renderer has taken, and whether a voice sounded at the
   /// end of the last block (published by the renderer).
   uint32_t StartsTaken() const { return startsTaken_.load(std::memory_order_acquire); }
   bool Sounding() const { return sounding_.load(std::memory_order_acquire); }
 
   /// A new sound to play. The unit keeps one count of the sound's owner (the caller counted it
-  /// up), each playing voice one more; the counts go down when they let go.
-  void Load(const SoundView& sound) noexcept;
+  /// up), each playing voice one more; the counts go down when they let go. Unless
+  /// `keepPattern`, the unit leaves the generator's pattern mode (the keyboard plays it).
+  void Load(const SoundView& sound, bool keepPattern = false) noexcept;
   /// Starts the loaded sound from its beginning; a sound still playing fades out meanwhile.
+  /// In pattern mode the pattern starts at its start step instead, and an armed take begins
+  /// with it, from silence.
   void Start() noexcept;
-  /// The sound fades out; the echo rings on.
+  /// The sound fades out and the pattern stops; the echo rings on.
   void Stop() noexcept;
+  /// The generator: pattern mode on, the pattern starts at `step`; a running pattern jumps
+  /// there at once.
+  void PlayMatrix(int32_t step) noexcept;
+  PatternPlayer& Pattern() noexcept { return pattern_; }
+  void SetStyle(int32_t style) noexcept;
+  /// Arms a take (`serial` not 0: it starts with the next pattern start) or ends it (0).
+  void SetTake(uint32_t serial) noexcept;
   /// Every voice and the chain fall silent at once (nothing is heard meanwhile: an export).
   void Silence() noexcept;
   void Set(EffectParam p, int32_t value) noexcept;
   const EffectSettings& Settings() const { return settings_; }
-  /// True while the unit makes sound (a voice plays or the chain rings).
+  /// True while the unit makes sound (a voice plays, a pattern runs or the chain rings) or a
+  /// take runs.
   bool Active() const noexcept;
   bool VoicePlaying() const noexcept { return voices_[0].on || voices_[1].on; }
+  /// True while a voice plays or a pattern runs.
+  bool Playing() const noexcept { return VoicePlaying() || pattern_.Running(); }
   /// Renders `frames` frames into `out` (overwritten). `rate` as the mixer's.
   void Process(float* out, int frames, double rate) noexcept;
   const SoundView& Sound() const { return sound_; }
@@ -351,12 +383,19 @@ class EffectUnit {
     bool on = false;
     bool loop = false;
     SoundView sound;
+    double ratio = 0;   ///< the pitch of a generator note; 0: the keyboard's key
+    double target = 0;  ///< a legato note's pitch, to which `ratio` glides
     FixedFrames pos = 0;
     int64_t age = 0;       ///< frames since start (fade in)
     int release = 0;       ///< frames left of the fade out; 0 while not releasing
   };
-  void RenderVoice(Voice& v, float* out, int frames, FixedFrames step) noexcept;
+  void RenderVoice(Voice& v, float* out, int frames, double rate) noexcept;
   static void Release(SoundView& s) noexcept;
+  /// Starts the current voice at a pitch ratio (0: the key's), the one before fading out.
+  void StartVoice(double ratio) noexcept;
+  /// The note of the pattern's current step sounds.
+  void PlayStep() noexcept;
+  void Capture(const float* out, int frames, int passAt) noexcept;
 
   SpscQueue<EffectCommand> commands_;
   std::atomic<uint32_t> startsTaken_{0};
@@ -366,6 +405,17 @@ class EffectUnit {
   Voice voices_[2];  ///< [0] the current voice, [1] the one fading out
   SoundView sound_;
   std::vector<float> scratch_;
+  // The generator.
+  PatternPlayer pattern_;
+  bool patternMode_ = false;
+  int32_t startStep_ = 0;
+  PatternStyle style_ = PatternStyle::Retrigger;
+  bool due_ = false;  ///< the current step's note sounds from the next frame
+  uint32_t take_ = 0;  ///< the armed or running take, 0 none
+  bool capturing_ = false;
+  int64_t captured_ = 0;  ///< output frames since the take began
+  SpscQueue<TakeChunk> takes_;
+  std::atomic<uint64_t> droppedChunks_{0};
 };
 
 }  // namespace zelo::platform::audio

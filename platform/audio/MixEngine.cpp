@@ -272,7 +272,15 @@ int32_t MixEngine::TimeMillis() const {
   return static_cast<int32_t>(std::min<int64_t>(TimeFrames() * 1000 / kSampleRate, INT32_MAX));
 }
 
-void MixEngine::Service() { files_.Trim(); }
+void MixEngine::Settle() {
+  AssertUiThread();
+  if (!device_ && !Exporting()) mixer_->ApplyCommands();
+}
+
+void MixEngine::Service() {
+  files_.Trim();
+  DrainTake();
+}
 
 void MixEngine::SendChannel(int32_t channel) {
   Command c;

@@ -80,6 +80,9 @@ class MixEngine {
   int32_t TimeMillis() const;
   /// Engine time since the last Start in frames of the material.
   int64_t TimeFrames() const;
+  /// Without an output and an export, takes the queued commands on the calling thread, so
+  /// that what they stop reads as stopped.
+  void Settle();
   /// Housekeeping once a main-loop tick: frees own sounds no voice plays any more.
   void Service();
 
@@ -147,6 +150,30 @@ class MixEngine {
   /// way; false when it cannot be read or written.
   bool CopyToWave(const PlayRequest& source, const std::string& file);
 
+  // --- Sound generator (MixEngineMatrix.cpp) ----------------------------------------------
+  /// Loads the generator's sound into the effect unit without playing it; the unit stays in
+  /// pattern mode. A sound that cannot be read leaves the unit silent (nothing is heard).
+  bool LoadGeneratorSound(const PlayRequest& source);
+  /// The note table (entry 0..63: 0 rest, 1..18 row + 1), the number of patterns that play
+  /// and the playing style (PatternStyle).
+  void SetPatternNote(int index, int32_t note);
+  void SetPatternCount(int32_t count);
+  void SetPatternStyle(int32_t style);
+  /// Pattern mode on; the pattern starts at `step` with the next start, or jumps there now.
+  void PlayMatrix(int32_t step);
+  /// The pattern clock (see PatternPlayer::Clock); 0 while no pattern runs.
+  int32_t PatternClock() const;
+  /// "RecordAn": the next BeginTake records the generator instead of rendering it.
+  void ArmTake() { takeArmed_ = true; }
+  bool TakeArmed() const { return takeArmed_; }
+  /// Starts a take into `file`: it begins with the next pattern start, in the library's tempo.
+  bool BeginTake(const std::string& file);
+  /// "RecordAus": ends the take and writes it, cut at the last pattern pass that began (whole
+  /// passes; a take shorter than one pass is kept as it is). The take leaves out the effect
+  /// chain's latency, so its notes lie on their steps. False when none ran or writing failed.
+  bool EndTake();
+  uint64_t DroppedTakeChunks() const { return effect_->DroppedTakeChunks(); }
+
   // --- Tests and measurement ------------------------------------------------------------
   /// The manual device: renders `frames` frames of output now, on the calling thread.
   void RenderManual(int16_t* out, int frames);
@@ -179,6 +206,11 @@ class MixEngine {
   void SendChannel(int32_t channel);
   void ExportLoop();
   void SetRenderer(Renderer renderer);
+  /// Takes the pieces of the running take from the renderer (Service, EndTake).
+  void DrainTake();
+  /// The generator's pattern rendered offline to `file`: a pass to let the echo in, then the
+  /// pass that is kept, so the file loops as the pattern does.
+  bool RenderPattern(const std::string& file);
 
   /// Debug builds check that every call comes from the thread that made the engine.
   void AssertUiThread() const;
@@ -212,6 +244,19 @@ class MixEngine {
   EffectSettings effectSettings_;
   SoundView effectSound_;  ///< the loaded sound, with one count of its owner for the UI thread
   uint32_t effectStarts_ = 0;  ///< starts sent to the unit
+
+  // The generator as the UI thread last set it (an offline render plays the same).
+  bool patternMode_ = false;
+  int32_t patternStart_ = 0;
+  int32_t patternNotes_[kNoteEntries] = {};
+  int32_t patternCount_ = 1;
+  int32_t patternStyle_ = 0;
+  bool takeArmed_ = false;
+  bool takeOpen_ = false;
+  uint32_t takeSerial_ = 0;
+  std::string takeFile_;
+  std::vector<int16_t> take_;
+  std::vector<int64_t> takePasses_;  ///< the frames of the take where passes are heard to begin
 
   std::unique_ptr<WaveExport> export_;
   ExportAbnehmer* nextReceiver_ = nullptr;  ///< UI thread

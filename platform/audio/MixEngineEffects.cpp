@@ -47,11 +47,13 @@ bool MixEngine::LoadEffect(const PlayRequest& source) {
   }
   if (effectSound_.owner) effectSound_.owner->users.fetch_sub(1, std::memory_order_acq_rel);
   effectSound_ = sound;
+  patternMode_ = false;
   return RestartEffect();
 }
 
 bool MixEngine::RestartEffect() {
-  if (!effectSound_.bytes) return false;
+  // A pattern runs without a sound too: silently, as a generator sound that could not be read.
+  if (!effectSound_.bytes && !patternMode_) return false;
   EffectCommand start;
   start.kind = EffectCommand::Kind::Start;
   if (!SendEffect(start)) return false;
@@ -90,6 +92,7 @@ bool MixEngine::SetEffect(const std::string& name, int32_t value) {
 
 bool MixEngine::RenderEffect(const std::string& file) {
   AssertUiThread();
+  if (patternMode_) return RenderPattern(file);
   if (!effectSound_.bytes || file.empty()) return false;
   WaveWriter out(file);
   if (!out.Ok()) return false;

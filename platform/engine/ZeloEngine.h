@@ -91,7 +91,11 @@ class ZeloEngine final : public Engine {
   int32_t ASortOut() override;
 
  private:
+  /// Opens the output again after ADSoff, once AInit has opened it.
+  void WiederOeffnen();
+
   EngineOptions options_;
+  bool geoeffnet_ = false;
   std::unique_ptr<audio::MixEngine> mix_;
   SDL_Surface* pattern_ = nullptr;
   int32_t typ_ = 0;

@@ -1,9 +1,11 @@
 // The rows of the call contract that make sound, forwarded to the mixing engine. The drum
 // effects switch the mixer's drum bus; the effect unit's rows (REffekt, RWaveLaden, RWaveStop,
-// RWavToTemp) reach the effect unit; the recording rows and the other tools' named commands
-// answer as an engine without those tools does.
+// RWavToTemp) reach the effect unit, and so do the generator's (RWaveParam 100 to 165,
+// "PlayMatrix", "RecordAn", "RecordAus", AGetTime 4); the recording rows and the other tools'
+// named commands answer as an engine without those tools does.
 #include <strings.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/audio/MixEngine.h"
@@ -12,17 +14,26 @@
 namespace zelo::platform {
 namespace {
 
-/// RWaveParam numbers: 50 the audition mode, 60 + channel a channel's volume.
+/// RWaveParam numbers: 50 the audition mode, 60 + channel a channel's volume, 100 + entry the
+/// generator's note table, 164 its number of patterns, 165 its playing style.
 constexpr int32_t kParamAudition = 50;
 constexpr int32_t kParamChannelVolume = 60;
+constexpr int32_t kParamNotes = 100;
+constexpr int32_t kParamPatterns = 164;
+constexpr int32_t kParamStyle = 165;
 /// DStart's failure bit.
 constexpr int32_t kDirectStartFailed = 0x04;
 /// REffekt's value that makes the name a file path: the effect sound is written there.
 constexpr int32_t kEffektSchreiben = -123;
+/// The temp file number of the generator's sound.
+constexpr int32_t kEffektTemp = 14;
 
 }  // namespace
 
-int32_t ZeloEngine::AInit(Window*) { return mix_->Open(); }
+int32_t ZeloEngine::AInit(Window*) {
+  geoeffnet_ = true;
+  return mix_->Open();
+}
 
 int32_t ZeloEngine::DStart(int32_t) {
   // AInit already reported a missing device; the null device always runs.
@@ -32,14 +43,24 @@ int32_t ZeloEngine::DStart(int32_t) {
 
 int32_t ZeloEngine::AStop() { return mix_->Stop(); }
 void ZeloEngine::ADSoff() {
+  // The direct output is the tools' sound: it ends. The output itself is given up only where it
+  // is the silent stand-in for a sound card that would not open (another program held it), so
+  // that AInit tries the card again; a working output stays open, and the tools' next sound
+  // needs no new start of the card.
   mix_->Stop();
-  mix_->Close();
+  mix_->StopEffect();
+  if (mix_->Device() == AudioDevice::Null && options_.device == AudioDevice::Sdl) mix_->Close();
+  // Without a renderer the stop is taken at once, so the unit reads as stopped.
+  mix_->Settle();
 }
 void ZeloEngine::AExit() {
   mix_->EndExport();
   mix_->Stop();
 }
-void ZeloEngine::AEnd() { mix_->Close(); }
+void ZeloEngine::AEnd() {
+  geoeffnet_ = false;
+  mix_->Close();
+}
 
 int32_t ZeloEngine::APlay(int32_t sampleNr, const MappedFile* container, const MappedFile* siblingCache,
                           int64_t groesse, int64_t offset, int32_t& ort, std::string& datei, int32_t kanal, int64_t start,
@@ -60,9 +81,20 @@ int32_t ZeloEngine::APlay(int32_t sampleNr, const MappedFile* container, const M
   return mix_->Play(r) ? -1 : 0;
 }
 
-void ZeloEngine::AStart(int64_t ende) { mix_->Start(ende); }
+void ZeloEngine::AStart(int64_t ende) {
+  WiederOeffnen();
+  mix_->Start(ende);
+}
+
+void ZeloEngine::WiederOeffnen() {
+  // ADSoff closes the output; the next sound the program asks for opens it again.
+  if (geoeffnet_ && !mix_->IsOpen()) mix_->Open();
+}
 void ZeloEngine::APos(int64_t bytes) { mix_->SetHorizon(bytes); }
-int32_t ZeloEngine::AGetTime(int32_t which) { return which == 0 ? mix_->TimeMillis() : 0; }
+int32_t ZeloEngine::AGetTime(int32_t which) {
+  if (which == 4) return mix_->PatternClock();
+  return which == 0 ? mix_->TimeMillis() : 0;
+}
 // The engine fader is always open; the program only ever resets it before a start.
 void ZeloEngine::ASetFader(int32_t, int32_t) {}
 void ZeloEngine::RTimer() { mix_->Service(); }
@@ -75,6 +107,12 @@ void ZeloEngine::RWaveParam(int32_t nummer, int32_t wert) {
     mix_->SetAuditionMode(wert);
   else if (nummer >= kParamChannelVolume && nummer < kParamChannelVolume + audio::kChannelCount)
     mix_->SetChannelVolume(nummer - kParamChannelVolume, wert);
+  else if (nummer >= kParamNotes && nummer < kParamNotes + audio::kNoteEntries)
+    mix_->SetPatternNote(nummer - kParamNotes, wert);
+  else if (nummer == kParamPatterns)
+    mix_->SetPatternCount(wert);
+  else if (nummer == kParamStyle)
+    mix_->SetPatternStyle(wert);
 }
 
 void ZeloEngine::ASetPitch(int32_t p) { mix_->SetPitch(p); }
@@ -83,7 +121,25 @@ void ZeloEngine::ALautSet(int32_t wert) { mix_->SetMasterVolume(wert); }
 
 int32_t ZeloEngine::REffekt(const std::string& name, int32_t wert) {
   if (mix_->SetEffect(name, wert)) return -1;
-  if (wert == kEffektSchreiben) return mix_->RenderEffect(name) ? -1 : 0;
+  if (strcasecmp(name.c_str(), "PlayMatrix") == 0) {
+    // 0 and 1 start at the first step; n starts at step n - 1 (the note the page found).
+    WiederOeffnen();
+    mix_->PlayMatrix(std::max(0, wert - 1));
+    return -1;
+  }
+  // The playing style is parameter 165; the named switch is taken and changes nothing.
+  if (strcasecmp(name.c_str(), "MatrixMode") == 0) return -1;
+  if (strcasecmp(name.c_str(), "RecordAn") == 0) {
+    mix_->ArmTake();
+    return -1;
+  }
+  if (strcasecmp(name.c_str(), "RecordAus") == 0) return mix_->EndTake() ? -1 : 0;
+  if (wert == kEffektSchreiben) {
+    // Armed by "RecordAn", the file receives the generator's take; otherwise the sound is
+    // rendered into it now.
+    if (mix_->TakeArmed()) return mix_->BeginTake(name) ? -1 : 0;
+    return mix_->RenderEffect(name) ? -1 : 0;
+  }
   return 0;
 }
 int32_t ZeloEngine::RDrum(const std::string& name, int32_t wert, int32_t) {
@@ -126,6 +182,7 @@ audio::PlayRequest Quelle(const std::string& datei, const MappedFile* container,
 
 int32_t ZeloEngine::RWaveLaden(const std::string& datei, int32_t mode, const MappedFile* container, int64_t offset,
                                int64_t groesse) {
+  WiederOeffnen();
   if (mode == kWaveNochmal) return mix_->RestartEffect() ? -1 : 0;
   return mix_->LoadEffect(Quelle(datei, container, offset, groesse)) ? -1 : 0;
 }
@@ -135,7 +192,11 @@ int32_t ZeloEngine::RWaveLaeuft() { return mix_->EffectPlaying() ? -1 : 0; }
 
 int32_t ZeloEngine::RWavToTemp(const std::string& quelle, const std::string& ziel, int32_t, const MappedFile* container,
                                int64_t offset, int64_t groesse, int32_t) {
-  return mix_->CopyToWave(Quelle(quelle, container, offset, groesse), ziel) ? -1 : 0;
+  const audio::PlayRequest r = Quelle(quelle, container, offset, groesse);
+  const bool kopiert = mix_->CopyToWave(r, ziel);
+  // The effect temp file holds the generator's sound: the unit plays it from there on.
+  if (ziel == AGetString(kEffektTemp)) mix_->LoadGeneratorSound(r);
+  return kopiert ? -1 : 0;
 }
 
 int32_t ZeloEngine::ARecTest(const std::string&) { return 0; }
