@@ -27,6 +27,7 @@ class MappedFile;
 namespace zelo::platform::audio {
 
 class OutputDevice;
+class StretchVoice;
 class WaveExport;
 
 /// One sound for the timeline, in APlay's terms (engine bytes).
@@ -147,6 +148,29 @@ class MixEngine {
   /// way; false when it cannot be read or written.
   bool CopyToWave(const PlayRequest& source, const std::string& file);
 
+  // --- Time stretch (MixEngineStretch.cpp) ------------------------------------------------
+  /// Takes a named value of the stretcher ("StretchRegler", "StretchMode", "KonvertMode",
+  /// "StretchZiel", "MetroStop"; "LoopMode" is also the effect unit's and answers false).
+  /// False for a name that is not the stretcher's.
+  bool SetStretch(const std::string& name, int32_t value);
+  /// True while the effect player's sound goes through the stretcher ("StretchMode" 1).
+  bool StretchMode() const { return stretchMode_; }
+  /// Loads a sound for the stretcher and plays it stretched from its start; in a conversion
+  /// run ("KonvertMode" 3) it is only loaded, for the render that follows.
+  bool LoadStretch(const PlayRequest& source);
+  /// Plays the loaded sound again from its start with the current values.
+  bool RestartStretch();
+  void StopStretch();
+  bool StretchPlaying() const;
+  /// Writes the loaded sound, stretched by the current ratio to its exact length (whole beats
+  /// of the target tempo when it is that close), as a 16-bit stereo WAV file beside its name
+  /// and renamed into place; false when nothing is loaded or writing failed.
+  bool RenderStretch(const std::string& file);
+  /// Clicks the sound in `clickFile` on every beat at `bpm`; false when it cannot be read.
+  bool StartMetronome(const std::string& clickFile, int32_t bpm);
+  void StopMetronome();
+  StretchVoice& Stretch() { return *stretch_; }
+
   // --- Tests and measurement ------------------------------------------------------------
   /// The manual device: renders `frames` frames of output now, on the calling thread.
   void RenderManual(int16_t* out, int frames);
@@ -212,6 +236,13 @@ class MixEngine {
   EffectSettings effectSettings_;
   SoundView effectSound_;  ///< the loaded sound, with one count of its owner for the UI thread
   uint32_t effectStarts_ = 0;  ///< starts sent to the unit
+
+  std::unique_ptr<StretchVoice> stretch_;
+  SoundView stretchSound_;  ///< the stretcher's sound, with one count of its owner for the UI
+  bool stretchMode_ = false;
+  int32_t stretchRegler_ = 16384;
+  int32_t stretchZiel_ = 0;
+  int32_t konvertMode_ = 0;
 
   std::unique_ptr<WaveExport> export_;
   ExportAbnehmer* nextReceiver_ = nullptr;  ///< UI thread

@@ -82,8 +82,14 @@ int32_t ZeloEngine::ALautGet(int32_t) { return mix_->MasterVolume(); }
 void ZeloEngine::ALautSet(int32_t wert) { mix_->SetMasterVolume(wert); }
 
 int32_t ZeloEngine::REffekt(const std::string& name, int32_t wert) {
+  if (mix_->SetStretch(name, wert)) return -1;
+  // The metronome clicks the sound RWavToTemp put into temp file 2.
+  if (strcasecmp(name.c_str(), "MetroStart") == 0) return mix_->StartMetronome(AGetString(2), wert) ? -1 : 0;
   if (mix_->SetEffect(name, wert)) return -1;
-  if (wert == kEffektSchreiben) return mix_->RenderEffect(name) ? -1 : 0;
+  if (wert == kEffektSchreiben) {
+    const bool ok = mix_->StretchMode() ? mix_->RenderStretch(name) : mix_->RenderEffect(name);
+    return ok ? -1 : 0;
+  }
   return 0;
 }
 int32_t ZeloEngine::RDrum(const std::string& name, int32_t wert, int32_t) {
@@ -126,12 +132,20 @@ audio::PlayRequest Quelle(const std::string& datei, const MappedFile* container,
 
 int32_t ZeloEngine::RWaveLaden(const std::string& datei, int32_t mode, const MappedFile* container, int64_t offset,
                                int64_t groesse) {
+  // While "StretchMode" is on, the effect player's sound goes through the time stretcher.
+  if (mix_->StretchMode()) {
+    if (mode == kWaveNochmal) return mix_->RestartStretch() ? -1 : 0;
+    return mix_->LoadStretch(Quelle(datei, container, offset, groesse)) ? -1 : 0;
+  }
   if (mode == kWaveNochmal) return mix_->RestartEffect() ? -1 : 0;
   return mix_->LoadEffect(Quelle(datei, container, offset, groesse)) ? -1 : 0;
 }
 
-void ZeloEngine::RWaveStop() { mix_->StopEffect(); }
-int32_t ZeloEngine::RWaveLaeuft() { return mix_->EffectPlaying() ? -1 : 0; }
+void ZeloEngine::RWaveStop() {
+  mix_->StopStretch();
+  mix_->StopEffect();
+}
+int32_t ZeloEngine::RWaveLaeuft() { return mix_->EffectPlaying() || mix_->StretchPlaying() ? -1 : 0; }
 
 int32_t ZeloEngine::RWavToTemp(const std::string& quelle, const std::string& ziel, int32_t, const MappedFile* container,
                                int64_t offset, int64_t groesse, int32_t) {
