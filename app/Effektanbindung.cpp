@@ -6,6 +6,7 @@
 #include "library/Registrierung.h"
 #include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
+#include "tools/Zeitdehnung.h"
 #include "platform/Dialogs.h"
 #include "widgets/Grafik_FX.h"
 
@@ -28,6 +29,11 @@ void Effektanbindung::BlendFertig() {
 }
 void Effektanbindung::Sanduhr() { v_.app_->Sanduhr(); }
 void Effektanbindung::NormalZeiger() { v_.app_->NormalZeiger(); }
+bool Effektanbindung::StretchKlingt() { return v_.zeitdehnung_ && v_.zeitdehnung_->Klingt(); }
+void Effektanbindung::StretchKlingtAus() {
+  if (v_.zeitdehnung_) v_.zeitdehnung_->KlingtAus();
+}
+bool Effektanbindung::KonvertierungLaeuft() { return v_.zeitdehnung_ && v_.zeitdehnung_->StapelLaeuft; }
 bool Effektanbindung::StretchModus() { return v_.Aktionen().werkzeuge.StretchModus(); }
 void Effektanbindung::StretchModusAus() { v_.Aktionen().werkzeuge.StretchModusAus(); }
 void Effektanbindung::AllStop(const std::string& grund) { v_.AllStop(grund); }

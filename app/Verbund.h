@@ -59,12 +59,14 @@ class Seitenregler;
 namespace zelo::tools {
 class Effekteinheit;
 class Speicher;
+class Zeitdehnung;
 }  // namespace zelo::tools
 
 namespace zelo::app {
 
 class Anwendung;
 class Effektanbindung;
+class Stretchanbindung;
 class Ansichtseite;
 class Listenseite;
 class Importseite;
@@ -193,6 +195,7 @@ class Verbund final : public Subsysteme {
   friend class Transportseite;
   friend class Importseite;
   friend class Effektanbindung;
+  friend class Stretchanbindung;
 
   Anwendung* app_ = nullptr;
   pages::Seitendaten seitendaten_;
@@ -206,6 +209,8 @@ class Verbund final : public Subsysteme {
   std::unique_ptr<Effektanbindung> effektanbindung_;
   std::unique_ptr<tools::Effekteinheit> effekte_;
   std::unique_ptr<tools::Speicher> speicher_;
+  std::unique_ptr<Stretchanbindung> stretchanbindung_;
+  std::unique_ptr<tools::Zeitdehnung> zeitdehnung_;
   std::unique_ptr<mixer::Mischpult> mischpult_;
   std::unique_ptr<pages::Aktionen> aktionen_;
   std::unique_ptr<pages::Seitensteuerung> seiten_;

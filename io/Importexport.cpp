@@ -112,12 +112,14 @@ std::vector<int> Importexport::DateienImportieren(const std::string& ordner, con
   Importumgebung& u = teile_.umgebung;
   std::vector<int> slots;
   abgebrochen_ = false;
+  if (teile_.importBeginnt) teile_.importBeginnt();
   for (const std::string& name : namen) {
     u.Sanduhr();
     const int n = library::SampleRegistrieren(teile_.registrierung, ordner + name, name, ordner, 0, kGruppeEigene);
-    // The tempo conversion of an imported loop comes with the time stretcher; until then each
-    // import is taken as it is.
-    if (n > 0) slots.push_back(n);
+    if (n > 0) {
+      slots.push_back(n);
+      if (teile_.umwandlung) teile_.umwandlung(n);
+    }
     if (n < 0) {
       abgebrochen_ = true;
       break;

@@ -26,10 +26,10 @@ namespace {
 
 /// The actions whose rooms are not built yet. Each room that joins takes its names off.
 const std::set<std::string> kNochNichtGebaut = {
-    // The sound tools: recorder, the drum text hook, generator, time stretch.
+    // The sound tools: recorder, the drum text hook, generator.
     "AufnahmeUmschalten", "AufnahmeSpur", "DrumTextKlick", "GeneratorAufnahmeBeenden",
     "GeneratorAktion", "GeneratorPreset", "GeneratorQuelle", "GeneratorEinrichten", "MatrixPlay", "MatrixEinrichten",
-    "MatrixStreifenEinrichten", "StretchAktion", "StretchLaden", "StretchStarten", "Zeitdehnung",
+    "MatrixStreifenEinrichten",
     "StopGrund",
     // The disk: import and export.
     "Import", "Export",
