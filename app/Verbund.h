@@ -162,6 +162,7 @@ class Verbund final : public Subsysteme {
   /// The effects unit of the effect page, and the store of the sound tools.
   tools::Effekteinheit& Effekte() { return *effekte_; }
   tools::Speicher& Speicher() { return *speicher_; }
+  tools::Zeitdehnung& Zeitdehnung() { return *zeitdehnung_; }
   /// The arrangement view; null until the main page was first shown with the engine running.
   arrangement::Ansicht* Ansicht() { return ansicht_.get(); }
   widgets::Grafik_FX& Fx() { return *fx_; }
