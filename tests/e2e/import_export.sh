@@ -16,8 +16,9 @@ demo="$(dirname "$data")/demo/demo.zub"
 [ -f "$demo" ] || { echo "SKIP: the kit ships no demo song"; exit 77; }
 
 mkdir -p "$work/in" "$work/drop" "$work/out"
-sox -n -r 44100 -c 2 -b 16 "$work/in/a.wav" synth 2 sine 440 vol 0.5
-sox -n -r 22050 -c 1 -b 16 "$work/drop/c.wav" synth 1 sine 220 vol 0.5
+# One bar at 140 beats a minute each: the library's tempo, so the import asks no tempo question.
+sox -r 44100 -c 2 -n -b 16 "$work/in/a.wav" synth 75600s sine 440 vol 0.5
+sox -r 22050 -c 1 -n -b 16 "$work/drop/c.wav" synth 37800s sine 220 vol 0.5
 # The render from the terminal: no display, the same program file.
 env -u DISPLAY "$data/zelo" --render "$demo" "$work/render.wav" 2>"$work/render.log" ||
   { cat "$work/render.log"; check false "zelo --render writes the demo song"; exit 1; }
