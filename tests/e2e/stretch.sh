@@ -20,14 +20,7 @@ mkdir -p "$work/in"
 sox -r 44100 -c 2 -n -b 16 "$work/in/loop120.wav" synth 441s sine 2000 vol 0.6 pad 0 21609s repeat 7
 check "[ $(soxi -s "$work/in/loop120.wav") -eq 176400 ]" "the loop at 120 is two bars long"
 
-"$data/zelo" &
-zelo=$!
-install_by_setup
-[ $fail -eq 0 ] || exit 1
-focus_window
-away
-settle 20 || true
-shot main
+start_installed
 
 # The drop asks whether to convert; Y answers Yes.
 dismiss_boxes=0
@@ -114,13 +107,6 @@ settle_after=1
 settle 20 || true
 shot song
 
-# Quit: Escape, then the default answer of each question (the changed song is not kept).
-xdotool key Escape || true
-for _ in $(seq 60); do
-  kill -0 $zelo 2>/dev/null || break
-  xdotool key Return 2>/dev/null || true
-  sleep 0.25
-done
-expect_program_ends "the quit questions"
+quit_with_defaults
 check "grep -q -- '-1\[time\]' '$state'" "the catalogue keeps the converted loop"
 exit $fail
