@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/tests/Programmsitzung.h"
+#include "platform/tests/AudioProben.h"
 #include "library/Katalog.h"
 #include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
@@ -22,19 +23,12 @@ namespace fs = std::filesystem;
 
 /// A click on every beat: `beats` beats of `spacing` frames, 44.1 kHz stereo.
 void ClickLoop(const std::string& pfad, int beats, int spacing) {
-  SF_INFO info{};
-  info.samplerate = 44100;
-  info.channels = 2;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* f = sf_open(pfad.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(f, nullptr);
   std::vector<int16_t> pcm(static_cast<size_t>(beats) * spacing * 2, 0);
   for (int b = 0; b < beats; ++b)
     for (int i = 0; i < 441; ++i)
       pcm[2 * (static_cast<size_t>(b) * spacing + i)] = pcm[2 * (static_cast<size_t>(b) * spacing + i) + 1] =
           static_cast<int16_t>(20000 * std::exp(-i / 80.0) * std::sin(i * 0.285));
-  sf_writef_short(f, pcm.data(), static_cast<sf_count_t>(pcm.size() / 2));
-  sf_close(f);
+  ASSERT_TRUE(zelo::platform::klangtest::WriteWav(pfad, pcm));
 }
 
 sf_count_t Frames(const std::string& pfad) {

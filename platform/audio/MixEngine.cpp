@@ -9,6 +9,7 @@
 
 #include "platform/MappedFile.h"
 #include "platform/audio/Devices.h"
+#include "platform/audio/Recorder.h"
 #include "platform/audio/Stretcher.h"
 #include "platform/audio/WaveWriter.h"
 
@@ -80,7 +81,8 @@ MixEngine::MixEngine(const EngineOptions& options)
       active_(options.device),
       scratch_(static_cast<size_t>(kMaxBlockFrames) * 2),
       effect_(std::make_unique<EffectUnit>()),
-      stretch_(std::make_unique<StretchVoice>()) {
+      stretch_(std::make_unique<StretchVoice>()),
+      recorder_(std::make_unique<Recorder>()) {
   std::fill(std::begin(volumes_), std::end(volumes_), kFaderReference);
   mixer_->SetEffectUnit(effect_.get());
 }
@@ -116,6 +118,7 @@ int32_t MixEngine::Open() {
 void MixEngine::Close() {
   // The stretcher's worker reads its sound from the library's containers, which close next.
   stretch_->Stop();
+  recorder_->End();
   device_.reset();
 }
 
@@ -148,6 +151,8 @@ void MixEngine::RenderBlock(int16_t* out, int frames, bool realTime) noexcept {
     // The stretched audition and its metronome join the output as the effect unit does.
     stretch_->Mix(scratch_.data(), n);
     ToPcm16(scratch_.data(), out + static_cast<ptrdiff_t>(done) * 2, n * 2);
+    // The recorder counts its take from the song's run; a capture file plays in step here.
+    recorder_->OnOutput(n, Mixer::SerialOf(mixer_->PublishedTime()) == recordSerial_.load(std::memory_order_relaxed));
     done += n;
   }
   const int64_t nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - begin).count();

@@ -27,6 +27,7 @@ class MappedFile;
 namespace zelo::platform::audio {
 
 class OutputDevice;
+class Recorder;
 class StretchVoice;
 class WaveExport;
 
@@ -171,6 +172,18 @@ class MixEngine {
   void StopMetronome();
   StretchVoice& Stretch() { return *stretch_; }
 
+  // --- Recording (MixEngineRecord.cpp) ----------------------------------------------------
+  /// Opens the input (the capture file when named, else the capture device) and the take's
+  /// file; the take begins with the first frame of the next Start's run. 0 when recording is
+  /// impossible, 2 when it works.
+  int32_t BeginRecording(const std::string& file, const std::string& captureFile);
+  /// Ends the take and closes its file; the flags (kRecProblem) of the take.
+  int32_t EndRecording();
+  int32_t RecordingFlags() const;
+  void SetInputLevel(int32_t level);
+  int32_t TakeInputPeak();
+  Recorder& Recording() { return *recorder_; }
+
   // --- Tests and measurement ------------------------------------------------------------
   /// The manual device: renders `frames` frames of output now, on the calling thread.
   void RenderManual(int16_t* out, int frames);
@@ -243,6 +256,11 @@ class MixEngine {
   int32_t stretchRegler_ = 16384;
   int32_t stretchZiel_ = 0;
   int32_t konvertMode_ = 0;
+
+  std::unique_ptr<Recorder> recorder_;
+  /// The serial of the run a take belongs to (the Start after BeginRecording); read by the
+  /// renderer.
+  std::atomic<uint32_t> recordSerial_{0xFFFFFFFF};
 
   std::unique_ptr<WaveExport> export_;
   ExportAbnehmer* nextReceiver_ = nullptr;  ///< UI thread

@@ -1,9 +1,11 @@
 // The rows of the call contract that make sound, forwarded to the mixing engine. The drum
 // effects switch the mixer's drum bus; the effect unit's rows (REffekt, RWaveLaden, RWaveStop,
-// RWavToTemp) reach the effect unit; the recording rows and the other tools' named commands
-// answer as an engine without those tools does.
+// RWavToTemp) reach the effect unit or, in stretch mode, the time stretcher; the recording
+// rows reach the recorder; the other tools' named commands answer as an engine without those
+// tools does.
 #include <strings.h>
 
+#include <cstdlib>
 #include <utility>
 
 #include "platform/audio/MixEngine.h"
@@ -152,13 +154,18 @@ int32_t ZeloEngine::RWavToTemp(const std::string& quelle, const std::string& zie
   return mix_->CopyToWave(Quelle(quelle, container, offset, groesse), ziel) ? -1 : 0;
 }
 
-int32_t ZeloEngine::ARecTest(const std::string&) { return 0; }
+int32_t ZeloEngine::ARecTest(const std::string& datei) {
+  // A WAV file named by ZELO_CAPTURE_FILE stands in for the sound card's input (machines
+  // without a microphone, the tests).
+  const char* ersatz = std::getenv("ZELO_CAPTURE_FILE");
+  return mix_->BeginRecording(datei, ersatz ? ersatz : "");
+}
+// The duplex test mode is the engine's: this engine records and plays at once always.
 int32_t ZeloEngine::ARecDuplex(const std::string&) { return 0; }
-void ZeloEngine::ARecStop() {}
-int32_t ZeloEngine::ARecTimer() { return 0; }
-// No recording input exists yet, so its level is silence.
-int32_t ZeloEngine::ARecPegel(int32_t which) { return which == 0 ? mix_->TakeOutputPeak() : 0; }
-void ZeloEngine::ARecInput(int32_t) {}
+int32_t ZeloEngine::ARecStop() { return mix_->EndRecording(); }
+int32_t ZeloEngine::ARecTimer() { return mix_->RecordingFlags(); }
+int32_t ZeloEngine::ARecPegel(int32_t which) { return which == 0 ? mix_->TakeOutputPeak() : mix_->TakeInputPeak(); }
+void ZeloEngine::ARecInput(int32_t level) { mix_->SetInputLevel(level); }
 int32_t ZeloEngine::AGetInput() { return 0; }
 
 int64_t ZeloEngine::AWaveDauer(const std::string& datei) { return mix_->WaveBytes(datei); }
