@@ -6,6 +6,7 @@
 #include "library/Registrierung.h"
 #include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
+#include "tools/Aufnahme.h"
 #include "tools/Zeitdehnung.h"
 #include "platform/Dialogs.h"
 #include "widgets/Grafik_FX.h"
@@ -56,8 +57,8 @@ void Effektanbindung::NeuesSampleZeigen(int sample, int gruppenknopf) {
   if (gruppenknopf > 0) g->AktiviereGruppe(gruppenknopf, true, "save");
 }
 
-void Effektanbindung::Aufnahme(const std::string&, const std::string&, const std::string&) {
-  v_.offene_.Melden("Aufnahme");
+void Effektanbindung::Aufnahme(const std::string& pfad, const std::string& name, const std::string& name2) {
+  v_.aufnahme_->Datei(pfad, name, name2);
 }
 
 void Effektanbindung::Meldung(const std::string& text, int titel) {

@@ -8,6 +8,7 @@
 #include "app/Anbindungen.h"
 #include "app/Anwendung.h"
 #include "app/Effektanbindung.h"
+#include "app/Aufnahmeanbindung.h"
 #include "app/Stretchanbindung.h"
 #include "arrangement/Ansicht.h"
 #include "arrangement/Ansichtsteuerung.h"
@@ -35,6 +36,7 @@
 #include "widgets/Grafik_FX.h"
 #include "widgets/Seitenregler.h"
 #include "tools/Effekteinheit.h"
+#include "tools/Aufnahme.h"
 #include "tools/Speichern.h"
 #include "tools/Zeitdehnung.h"
 
@@ -177,9 +179,9 @@ class Verbund::OffeneTeile final : public pages::Werkzeugbedienung {
  public:
   explicit OffeneTeile(Verbund& verbund) : verbund_(verbund) {}
 
-  bool NimmtAuf() override { return false; }
-  void AufnahmeUmschalten() override { Melden("AufnahmeUmschalten"); }
-  void AufnahmeSpur(int) override { Melden("AufnahmeSpur"); }
+  bool NimmtAuf() override { return verbund_.aufnahme_->NimmtAuf(); }
+  void AufnahmeUmschalten() override { verbund_.aufnahme_->Umschalten(); }
+  void AufnahmeSpur(int spur) override { verbund_.aufnahme_->SpurWaehlen(spur); }
   bool WerkzeugKlingt() override { return false; }
   void DrumSchalter(int element) override { verbund_.mischpult_->DrumSchalter(element); }
   void PadAbwurf(int sample) override {
@@ -284,6 +286,8 @@ void Verbund::Verbinden(Anwendung& anwendung) {
   stretchanbindung_ = std::make_unique<Stretchanbindung>(*this);
   zeitdehnung_ = std::make_unique<tools::Zeitdehnung>(
       tools::Stretchteile{a.Engine(), a.Objekte(), katalog_, container_, *effekte_, *stretchanbindung_});
+  aufnahmeanbindung_ = std::make_unique<Aufnahmeanbindung>(*this);
+  aufnahme_ = std::make_unique<tools::Aufnahme>(a.Engine(), a.Objekte(), *aufnahmeanbindung_);
   mischpult_ = std::make_unique<mixer::Mischpult>(
       mixer::Mischpultumgebung{a.Engine(), a.Objekte(), *fx_, *regler_, a.Texte(), a.Uhr(), *mischpultziele_});
   mischpult_->DrumklaengeKennen(katalog_);
@@ -515,6 +519,8 @@ void Verbund::PlayerNeuLaden() {
 void Verbund::AllStop(const std::string& grund) {
   if (wg_) wg_->AllStop(grund);
 }
+
+bool Verbund::NimmtAuf() { return aufnahme_ && aufnahme_->NimmtAuf(); }
 
 void Verbund::TimerUpdate() {
   if (wg_) wg_->TimerUpdate();

@@ -26,8 +26,8 @@ namespace {
 
 /// The actions whose rooms are not built yet. Each room that joins takes its names off.
 const std::set<std::string> kNochNichtGebaut = {
-    // The sound tools: recorder, the drum text hook, generator.
-    "AufnahmeUmschalten", "AufnahmeSpur", "DrumTextKlick", "GeneratorAufnahmeBeenden",
+    // The sound tools: the drum text hook, generator.
+    "DrumTextKlick", "GeneratorAufnahmeBeenden",
     "GeneratorAktion", "GeneratorPreset", "GeneratorQuelle", "GeneratorEinrichten", "MatrixPlay", "MatrixEinrichten",
     "MatrixStreifenEinrichten",
     "StopGrund",
