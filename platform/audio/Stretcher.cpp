@@ -19,8 +19,10 @@ using RubberBand::RubberBandStretcher;
 constexpr RubberBandStretcher::Options kCommonOptions =
     RubberBandStretcher::OptionEngineFiner | RubberBandStretcher::OptionChannelsTogether |
     RubberBandStretcher::OptionThreadingNever;
-/// Frames handed to the stretcher at a time.
+/// Frames handed to the stretcher at a time: small pieces for the audition, so the worker
+/// looks at the ratio and new requests often; large ones for a render.
 constexpr int64_t kPiece = 1024;
+constexpr int64_t kOfflinePiece = 8192;
 /// Context taken from the other end of a loop, on either side (0.5 s): more than the finer
 /// engine's longest analysis window, so the seam is stretched as if the loop went on.
 constexpr int64_t kLoopContext = 22050;
@@ -72,11 +74,11 @@ bool StretchOffline(const SoundView& sound, int64_t targetFrames, StretchEnds en
 
   RubberBandStretcher rb(kSampleRate, 2, kCommonOptions | RubberBandStretcher::OptionProcessOffline, ratio, 1.0);
   rb.setExpectedInputDuration(static_cast<size_t>(total));
-  rb.setMaxProcessSize(static_cast<size_t>(kPiece));
-  std::vector<float> l(kPiece), r(kPiece);
+  rb.setMaxProcessSize(static_cast<size_t>(kOfflinePiece));
+  std::vector<float> l(kOfflinePiece), r(kOfflinePiece);
   float* in[2] = {l.data(), r.data()};
-  for (int64_t at = 0; at < total; at += kPiece) {
-    const int64_t m = std::min(kPiece, total - at);
+  for (int64_t at = 0; at < total; at += kOfflinePiece) {
+    const int64_t m = std::min(kOfflinePiece, total - at);
     Planes(sound, at - context, m, l.data(), r.data());
     rb.study(in, static_cast<size_t>(m), at + m >= total);
   }
@@ -87,7 +89,7 @@ bool StretchOffline(const SoundView& sound, int64_t targetFrames, StretchEnds en
     rb.setKeyFrameMap(keys);
   }
 
-  std::vector<float> ol(kPiece * 4), orr(kPiece * 4), mix(kPiece * 8);
+  std::vector<float> ol(kOfflinePiece * 4), orr(kOfflinePiece * 4), mix(kOfflinePiece * 8);
   float* out[2] = {ol.data(), orr.data()};
   int64_t produced = 0;  // frames retrieved, counting the skipped context
   auto drain = [&]() -> bool {
@@ -107,8 +109,8 @@ bool StretchOffline(const SoundView& sound, int64_t targetFrames, StretchEnds en
     }
     return true;
   };
-  for (int64_t at = 0; at < total; at += kPiece) {
-    const int64_t m = std::min(kPiece, total - at);
+  for (int64_t at = 0; at < total; at += kOfflinePiece) {
+    const int64_t m = std::min(kOfflinePiece, total - at);
     Planes(sound, at - context, m, l.data(), r.data());
     rb.process(in, static_cast<size_t>(m), at + m >= total);
     if (!drain()) return false;
@@ -118,7 +120,7 @@ bool StretchOffline(const SoundView& sound, int64_t targetFrames, StretchEnds en
   std::fill(mix.begin(), mix.end(), 0.0f);
   while (produced < wanted) {
     const int64_t from = std::max(produced, skip);
-    const int64_t m = std::min<int64_t>(wanted - from, kPiece * 4);
+    const int64_t m = std::min<int64_t>(wanted - from, kOfflinePiece * 4);
     if (!sink(mix.data(), m)) return false;
     produced = from + m;
   }
@@ -281,6 +283,7 @@ void StretchVoice::Mix(float* out, int frames) noexcept {
     // A new run: the beat starts afresh with its first frame.
     ring_.SkipTo(runStart_.load(std::memory_order_acquire));
     heardSerial_ = run;
+    heardAny_ = false;
     metroPhase_ = 0;
     clickPos_ = metro_.on ? 0 : -1;
   }
@@ -289,7 +292,11 @@ void StretchVoice::Mix(float* out, int frames) noexcept {
     const int64_t got = current ? ring_.Read(readBuffer_.data(), n) : 0;
     float* o = out + static_cast<ptrdiff_t>(done) * 2;
     for (int64_t i = 0; i < got * 2; ++i) o[i] += readBuffer_[static_cast<size_t>(i)];
-    if (current && got < n && running_.load(std::memory_order_acquire)) starved_.fetch_add(1, std::memory_order_relaxed);
+    // Before a run's first frame arrives the gap is its start (the stretcher's first hop), not a
+    // starved ring.
+    if (got > 0) heardAny_ = true;
+    if (current && heardAny_ && got < n && running_.load(std::memory_order_acquire))
+      starved_.fetch_add(1, std::memory_order_relaxed);
     if (metro_.on) {
       for (int i = 0; i < n; ++i) {
         if (clickPos_ >= 0) {

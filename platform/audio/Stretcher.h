@@ -119,7 +119,7 @@ class StretchVoice {
     return requested_.load(std::memory_order_acquire) != runSerial_.load(std::memory_order_acquire) ||
            running_.load(std::memory_order_acquire);
   }
-  /// Blocks in which the ring ran dry while a sound played (goal 0).
+  /// Blocks in which the ring ran dry while a sound played, after its first frame (goal 0).
   uint64_t Starved() const { return starved_.load(std::memory_order_relaxed); }
   /// The longest time the worker spent on one piece of the stretcher, in nanoseconds.
   int64_t WorstWorkNanos() const { return worstWork_.load(std::memory_order_relaxed); }
@@ -172,6 +172,7 @@ class StretchVoice {
   std::atomic<uint64_t> runSerial_{0};
   std::atomic<bool> running_{false};  ///< the worker feeds a sound (not yet ended)
   uint64_t heardSerial_ = 0;          ///< audio thread: the run it plays
+  bool heardAny_ = false;             ///< audio thread: the run has delivered a frame
   std::atomic<uint64_t> starved_{0};
   std::atomic<int64_t> worstWork_{0};
 
