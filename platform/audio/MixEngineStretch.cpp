@@ -26,7 +26,11 @@ bool MixEngine::SetStretch(const std::string& name, int32_t value) {
     return true;
   }
   if (Named(name, "StretchMode")) {
-    if (stretchMode_ && value == 0) StopStretch();
+    // Leaving the mode (the page closed) ends the stretched sound and its metronome.
+    if (stretchMode_ && value == 0) {
+      StopStretch();
+      StopMetronome();
+    }
     stretchMode_ = value != 0;
     return true;
   }

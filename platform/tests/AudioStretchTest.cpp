@@ -214,7 +214,7 @@ TEST_F(StretchEngineTest, TheMetronomeClicksOnEveryBeatOfTheTargetTempoUntilStop
   EXPECT_EQ(engine_.REffekt("MetroStart", 0), 0);
 }
 
-TEST_F(StretchEngineTest, WithoutASoundNothingRendersAndTheEffectUnitIsBackWhenTheModeIsOff) {
+TEST_F(StretchEngineTest, WithoutASoundNothingRendersAndLeavingTheModeSilencesTheStretcher) {
   ASSERT_EQ(engine_.REffekt("StretchMode", 1), -1);
   EXPECT_EQ(engine_.REffekt(zelo::test::FreshHome() + "none.wav", -123), 0);
   // A one-byte sound holds no frame: refused, nothing plays.
@@ -222,8 +222,12 @@ TEST_F(StretchEngineTest, WithoutASoundNothingRendersAndTheEffectUnitIsBackWhenT
   EXPECT_EQ(engine_.RWaveLaden("", 0, tiny.File(), 0, 1), 0);
   EXPECT_EQ(engine_.RWaveLaeuft(), 0);
   Load(Sine(20000, 440, 12000), kStretchUnity, true);
+  Container c({Click()});
+  ASSERT_EQ(engine_.RWavToTemp("", engine_.AGetString(2), 0, c.File(), c.Offset(0), c.Size(0), 0), -1);
+  ASSERT_EQ(engine_.REffekt("MetroStart", 140), -1);
   EXPECT_EQ(engine_.REffekt("StretchMode", 0), -1);
   EXPECT_EQ(engine_.RWaveLaeuft(), 0) << "leaving the mode ends the stretched sound";
+  EXPECT_EQ(MaxStep(Render(3 * kBeat140)), 0) << "and its metronome";
 }
 
 }  // namespace
