@@ -7,6 +7,7 @@
 
 #include "app/Anwendung.h"
 #include "app/Verbund.h"
+#include "tools/Aufnahme.h"
 #include "tools/Effekteinheit.h"
 #include "arrangement/Mixverwaltung.h"
 #include "dialogs/Fortschritt.h"
@@ -134,6 +135,12 @@ void Transportseite::MetronomVorbereiten() {
   Anwendung& a = *v_.app_;
   // The engine's temporary file 2 holds the click the recorder counts in with.
   a.Engine().RWavToTemp(a.Ordner().Datenordner + "metro.zub", a.TempDateien()[3], 0, nullptr, 0, 0, 0);
+}
+bool Transportseite::NimmtAuf() { return v_.NimmtAuf(); }
+void Transportseite::AufnahmeBeenden(const std::string&) { v_.aufnahme_->Beenden(); }
+void Transportseite::Aufnahmefortschritt() {
+  // The stripe follows the playhead where the tracks are shown.
+  if (v_.seiten_ && v_.seiten_->SeiteAktiv(pages::Hauptbild | pages::Matrix)) v_.aufnahme_->Fortschritt();
 }
 void Transportseite::Zeitarbeiten() {
   if (v_.ansicht_) v_.ansicht_->Zeitarbeit();

@@ -49,6 +49,9 @@ class Transportseite final : public playback::Transportumgebung {
   void TimerJederDurchlauf() override;
   void Halteklick() override;
   void MetronomVorbereiten() override;
+  bool NimmtAuf() override;
+  void AufnahmeBeenden(const std::string& modus) override;
+  void Aufnahmefortschritt() override;
   void Pegelanzeigen() override;
   void Zeitarbeiten() override;
   void ExportBeendet(bool komplett) override;

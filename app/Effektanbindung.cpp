@@ -6,6 +6,8 @@
 #include "library/Registrierung.h"
 #include "library/ui/Soundgruppen.h"
 #include "pages/Seitensteuerung.h"
+#include "tools/Aufnahme.h"
+#include "tools/Zeitdehnung.h"
 #include "platform/Dialogs.h"
 #include "widgets/Grafik_FX.h"
 
@@ -28,6 +30,11 @@ void Effektanbindung::BlendFertig() {
 }
 void Effektanbindung::Sanduhr() { v_.app_->Sanduhr(); }
 void Effektanbindung::NormalZeiger() { v_.app_->NormalZeiger(); }
+bool Effektanbindung::StretchKlingt() { return v_.zeitdehnung_ && v_.zeitdehnung_->Klingt(); }
+void Effektanbindung::StretchKlingtAus() {
+  if (v_.zeitdehnung_) v_.zeitdehnung_->KlingtAus();
+}
+bool Effektanbindung::KonvertierungLaeuft() { return v_.zeitdehnung_ && v_.zeitdehnung_->StapelLaeuft; }
 bool Effektanbindung::StretchModus() { return v_.Aktionen().werkzeuge.StretchModus(); }
 void Effektanbindung::StretchModusAus() { v_.Aktionen().werkzeuge.StretchModusAus(); }
 void Effektanbindung::AllStop(const std::string& grund) { v_.AllStop(grund); }
@@ -50,8 +57,8 @@ void Effektanbindung::NeuesSampleZeigen(int sample, int gruppenknopf) {
   if (gruppenknopf > 0) g->AktiviereGruppe(gruppenknopf, true, "save");
 }
 
-void Effektanbindung::Aufnahme(const std::string&, const std::string&, const std::string&) {
-  v_.offene_.Melden("Aufnahme");
+void Effektanbindung::Aufnahme(const std::string& pfad, const std::string& name, const std::string& name2) {
+  v_.aufnahme_->Datei(pfad, name, name2);
 }
 
 void Effektanbindung::Meldung(const std::string& text, int titel) {

@@ -25,9 +25,8 @@ class Effektanbindung final : public tools::Effektseite, public tools::Speichers
   void BlendFertig() override;
   void Sanduhr() override;
   void NormalZeiger() override;
-  // The time stretcher is not built: its sound never plays and its mode is never on.
-  bool StretchKlingt() override { return false; }
-  void StretchKlingtAus() override {}
+  bool StretchKlingt() override;
+  void StretchKlingtAus() override;
   bool StretchModus() override;
   void StretchModusAus() override;
   void AllStop(const std::string& grund) override;
@@ -39,8 +38,8 @@ class Effektanbindung final : public tools::Effektseite, public tools::Speichers
   const library::Gruppenordnung* Ordnung() override;
   void NeuesSampleZeigen(int sample, int gruppenknopf) override;
   void Aufnahme(const std::string& pfad, const std::string& name, const std::string& name2) override;
-  // No batch tempo conversion exists yet (the time stretcher is not built).
-  bool KonvertierungLaeuft() override { return false; }
+  bool KonvertierungLaeuft() override;
+  // The time stretcher remembers the group of a batch itself (tools::Zeitdehnung).
   void Gruppenknopf(int) override {}
   void Meldung(const std::string& text, int titel) override;
   std::string Text(int n) override;

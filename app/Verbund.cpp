@@ -9,6 +9,8 @@
 #include "app/Anwendung.h"
 #include "app/Effektanbindung.h"
 #include "app/Generatoranbindung.h"
+#include "app/Aufnahmeanbindung.h"
+#include "app/Stretchanbindung.h"
 #include "arrangement/Ansicht.h"
 #include "arrangement/Ansichtsteuerung.h"
 #include "arrangement/Mixverwaltung.h"
@@ -36,7 +38,9 @@
 #include "widgets/Seitenregler.h"
 #include "tools/Effekteinheit.h"
 #include "tools/Generator.h"
+#include "tools/Aufnahme.h"
 #include "tools/Speichern.h"
+#include "tools/Zeitdehnung.h"
 
 namespace zelo::app {
 
@@ -177,9 +181,9 @@ class Verbund::OffeneTeile final : public pages::Werkzeugbedienung {
  public:
   explicit OffeneTeile(Verbund& verbund) : verbund_(verbund) {}
 
-  bool NimmtAuf() override { return false; }
-  void AufnahmeUmschalten() override { Melden("AufnahmeUmschalten"); }
-  void AufnahmeSpur(int) override { Melden("AufnahmeSpur"); }
+  bool NimmtAuf() override { return verbund_.aufnahme_->NimmtAuf(); }
+  void AufnahmeUmschalten() override { verbund_.aufnahme_->Umschalten(); }
+  void AufnahmeSpur(int spur) override { verbund_.aufnahme_->SpurWaehlen(spur); }
   bool WerkzeugKlingt() override { return false; }
   void DrumSchalter(int element) override { verbund_.mischpult_->DrumSchalter(element); }
   void PadAbwurf(int sample) override {
@@ -212,18 +216,19 @@ class Verbund::OffeneTeile final : public pages::Werkzeugbedienung {
   void GeneratorQuelle(int sample) override { Gen().HyperQuelleSetzen(sample); }
   void GeneratorEinrichten() override { Gen().Einrichten(); }
   void MatrixPlay(const std::string& modus, int led) override { Gen().MatrixPlay(modus, led); }
-  bool StretchModus() override { return false; }
-  void StretchModusAus() override {}  // no stretch mode can be on
-  void StretchAktion(int) override { Melden("StretchAktion"); }
-  void StretchLaden(int) override { Melden("StretchLaden"); }
-  void StretchStarten() override { Melden("StretchStarten"); }
-  double QuellTempo() override { return 140; }
-  double ZielTempo() override { return 140; }
-  std::string StretchQuelle() override { return {}; }
+  bool StretchModus() override { return Z().Modus; }
+  void StretchModusAus() override { Z().ModusAus(); }
+  void StretchAktion(int element) override { Z().StretchAktion(element); }
+  void StretchLaden(int sample) override { Z().StretchLaden(sample); }
+  void StretchStarten() override { Z().StretchStarten(); }
+  double QuellTempo() override { return Z().Tempo.quelle; }
+  double ZielTempo() override { return Z().Tempo.ziel; }
+  std::string StretchQuelle() override { return Z().Stretchsample > 0 ? Z().Anzeigename : std::string(); }
 
  private:
   void Melden(const char* name) { verbund_.offene_.Melden(name); }
   tools::Generator& Gen() { return *verbund_.generator_; }
+  tools::Zeitdehnung& Z() { return *verbund_.zeitdehnung_; }
   Verbund& verbund_;
 };
 
@@ -240,7 +245,7 @@ class Verbund::Mischpultziele final : public mixer::Reglerziele {
   void ErsterTaktZiel(int32_t takt) override {
     if (verbund_.ansicht_) verbund_.ansicht_->HScrollUebernehmen(takt);
   }
-  void Zeitdehnung(int, int32_t) override { verbund_.offene_.Melden("Zeitdehnung"); }
+  void Zeitdehnung(int element, int32_t wert) override { verbund_.zeitdehnung_->ReglerBewegt(element, wert); }
   void Effektparameter(int element, int32_t wert) override { verbund_.effekte_->ReglerBewegt(element, wert); }
   void Mixtext(const std::string& text, uint32_t bisMs) override {
     verbund_.wg_->AnzeigeSperreBis = bisMs;
@@ -293,6 +298,11 @@ void Verbund::Verbinden(Anwendung& anwendung) {
   generatoranbindung_ = std::make_unique<Generatoranbindung>(*this);
   generator_ = std::make_unique<tools::Generator>(
       tools::Generatorteile{a.Engine(), a.Objekte(), katalog_, container_, *effekte_, *speicher_, *generatoranbindung_});
+  stretchanbindung_ = std::make_unique<Stretchanbindung>(*this);
+  zeitdehnung_ = std::make_unique<tools::Zeitdehnung>(
+      tools::Stretchteile{a.Engine(), a.Objekte(), katalog_, container_, *effekte_, *stretchanbindung_});
+  aufnahmeanbindung_ = std::make_unique<Aufnahmeanbindung>(*this);
+  aufnahme_ = std::make_unique<tools::Aufnahme>(a.Engine(), a.Objekte(), *aufnahmeanbindung_);
   mischpult_ = std::make_unique<mixer::Mischpult>(
       mixer::Mischpultumgebung{a.Engine(), a.Objekte(), *fx_, *regler_, a.Texte(), a.Uhr(), *mischpultziele_});
   mischpult_->DrumklaengeKennen(katalog_);
@@ -493,7 +503,8 @@ void Verbund::DiskAnlegen() {
   importexport_ = std::make_unique<io::Importexport>(io::Importteile{
       spuren_, katalog_, *registrierung_, *wg_, a.Engine(), a.Dialoge(), a.Texte(), *importseite_,
       [this]() -> dialogs::Menuefenster* { return &Menue(); },
-      [this]() { return io::Mp3Tags{disk_->Daten.Songname, disk_->Daten.Komponist}; }});
+      [this]() { return io::Mp3Tags{disk_->Daten.Songname, disk_->Daten.Komponist}; },
+      [this] { zeitdehnung_->ImportBeginnt(); }, [this](int sample) { zeitdehnung_->Umwandlung(sample); }});
   disk_->ImportExportSetzen([this] { importexport_->Importieren(); }, [this] { importexport_->Exportieren(); });
 }
 
@@ -525,8 +536,12 @@ void Verbund::AllStop(const std::string& grund) {
   if (wg_) wg_->AllStop(grund);
 }
 
+bool Verbund::NimmtAuf() { return aufnahme_ && aufnahme_->NimmtAuf(); }
+
 void Verbund::TimerUpdate() {
   if (wg_) wg_->TimerUpdate();
+  // A batch conversion takes one sample a tick.
+  if (zeitdehnung_ && zeitdehnung_->StapelLaeuft) zeitdehnung_->KonvertAbfrage();
   // Between frames, on the UI thread: the song's copy against a crash, when it changed.
   if (disk_) disk_->Autosave();
 }

@@ -59,7 +59,9 @@ class Seitenregler;
 namespace zelo::tools {
 class Effekteinheit;
 class Generator;
+class Aufnahme;
 class Speicher;
+class Zeitdehnung;
 }  // namespace zelo::tools
 
 namespace zelo::app {
@@ -67,6 +69,8 @@ namespace zelo::app {
 class Anwendung;
 class Effektanbindung;
 class Generatoranbindung;
+class Stretchanbindung;
+class Aufnahmeanbindung;
 class Ansichtseite;
 class Listenseite;
 class Importseite;
@@ -121,7 +125,7 @@ class Verbund final : public Subsysteme {
   bool Spielt() override { return wg_ && wg_->MixLaeuft != 0; }
   void PlayUpdate(int phase) override;
   // The recorder and the sound tools are not built yet: nothing records or sounds.
-  bool NimmtAuf() override { return false; }
+  bool NimmtAuf() override;
   bool WerkzeugKlingt() override { return false; }
   void StopGrund(int) override { offene_.Melden("StopGrund"); }
   void Effektstop(const std::string& modus) override;
@@ -164,6 +168,8 @@ class Verbund final : public Subsysteme {
   tools::Speicher& Speicher() { return *speicher_; }
   /// The sound generator of the matrix page.
   tools::Generator& Generator() { return *generator_; }
+  tools::Zeitdehnung& Zeitdehnung() { return *zeitdehnung_; }
+  tools::Aufnahme& Aufnahme() { return *aufnahme_; }
   /// The arrangement view; null until the main page was first shown with the engine running.
   arrangement::Ansicht* Ansicht() { return ansicht_.get(); }
   widgets::Grafik_FX& Fx() { return *fx_; }
@@ -198,6 +204,8 @@ class Verbund final : public Subsysteme {
   friend class Importseite;
   friend class Effektanbindung;
   friend class Generatoranbindung;
+  friend class Stretchanbindung;
+  friend class Aufnahmeanbindung;
 
   Anwendung* app_ = nullptr;
   pages::Seitendaten seitendaten_;
@@ -213,6 +221,10 @@ class Verbund final : public Subsysteme {
   std::unique_ptr<tools::Speicher> speicher_;
   std::unique_ptr<Generatoranbindung> generatoranbindung_;
   std::unique_ptr<tools::Generator> generator_;  // the sound generator of the matrix page
+  std::unique_ptr<Stretchanbindung> stretchanbindung_;
+  std::unique_ptr<tools::Zeitdehnung> zeitdehnung_;
+  std::unique_ptr<Aufnahmeanbindung> aufnahmeanbindung_;
+  std::unique_ptr<tools::Aufnahme> aufnahme_;
   std::unique_ptr<mixer::Mischpult> mischpult_;
   std::unique_ptr<pages::Aktionen> aktionen_;
   std::unique_ptr<pages::Seitensteuerung> seiten_;

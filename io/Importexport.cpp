@@ -105,6 +105,7 @@ void Importexport::Importieren() {
   const Importauswahl auswahl = ImportErgebnisLesen(ergebnis);
   if (!auswahl.ordner.empty()) Importordner = auswahl.ordner;
   if (auswahl.namen.empty()) return;
+  if (teile_.importBeginnt) teile_.importBeginnt();
   DateienImportieren(auswahl.ordner, auswahl.namen);
 }
 
@@ -115,9 +116,10 @@ std::vector<int> Importexport::DateienImportieren(const std::string& ordner, con
   for (const std::string& name : namen) {
     u.Sanduhr();
     const int n = library::SampleRegistrieren(teile_.registrierung, ordner + name, name, ordner, 0, kGruppeEigene);
-    // The tempo conversion of an imported loop comes with the time stretcher; until then each
-    // import is taken as it is.
-    if (n > 0) slots.push_back(n);
+    if (n > 0) {
+      slots.push_back(n);
+      if (teile_.umwandlung) teile_.umwandlung(n);
+    }
     if (n < 0) {
       abgebrochen_ = true;
       break;
@@ -131,8 +133,10 @@ std::vector<int> Importexport::DateienImportieren(const std::string& ordner, con
 std::vector<int> Importexport::Ablegen(const std::vector<std::string>& pfade) {
   namespace fs = std::filesystem;
   // Dropped files go in the order given; a folder contributes its sound files by name. Each
-  // folder is one import, so a cancel ends only the rest.
+  // folder is one import, so a cancel ends only the rest. The tempo question is asked once for
+  // the whole drop.
   std::vector<int> slots;
+  if (teile_.importBeginnt) teile_.importBeginnt();
   for (const std::string& pfad : pfade) {
     std::error_code ec;
     std::string ordner;

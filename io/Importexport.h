@@ -74,6 +74,11 @@ struct Importteile {
   std::function<dialogs::Menuefenster*()> menue;
   /// The song's name and composer for the tags of an MP3.
   std::function<Mp3Tags()> tags;
+  /// The time stretcher's conversion of imported samples to the library's tempo: told when an
+  /// import begins (its question is asked at most once per import), then handed each
+  /// registered sample (`Umwandlung`). Unset where no stretcher exists.
+  std::function<void()> importBeginnt;
+  std::function<void(int)> umwandlung;
 };
 
 class Importexport {

@@ -111,7 +111,8 @@ class Engine {
   // --- Recording -------------------------------------------------------------------------
   virtual int32_t ARecTest(const std::string& datei) = 0;
   virtual int32_t ARecDuplex(const std::string& datei) = 0;
-  virtual void ARecStop() = 0;
+  /// Ends the recording; returns its flags (0x10: it had a problem, what was taken is kept).
+  virtual int32_t ARecStop() = 0;
   /// Recording flags; 0x10: the recording ended by itself.
   virtual int32_t ARecTimer() = 0;
   /// Levels 0..32767 for the meters: which 0 the output's peak since the last call, which 1

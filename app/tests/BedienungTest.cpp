@@ -26,8 +26,8 @@ namespace {
 
 /// The actions whose rooms are not built yet. Each room that joins takes its names off.
 const std::set<std::string> kNochNichtGebaut = {
-    // The sound tools: recorder, the drum text hook, time stretch.
-    "AufnahmeUmschalten", "AufnahmeSpur", "DrumTextKlick", "MatrixStreifenEinrichten", "StretchAktion", "StretchLaden", "StretchStarten", "Zeitdehnung",
+    // The sound tools: the drum text hook and the matrix page's stripe.
+    "DrumTextKlick", "MatrixStreifenEinrichten",
     "StopGrund",
     // The disk: import and export.
     "Import", "Export",

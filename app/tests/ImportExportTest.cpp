@@ -201,6 +201,8 @@ TEST_F(ImportExport, WavAndMp3FilesComeInThroughTheDialogAndByADrop) {
   zelo::test::WriteFile(ordner + "picture.wav", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10) + std::string(4000, 'x'));
 
   dateien.Antworten(Antwort(ordner + "\"a.wav\"b.mp3\"picture.wav"));
+  // a.wav estimates at 120 beats a minute: its tempo question is declined for the whole import.
+  dialoge.QueueAnswer(zp::Answer::No);
   dialoge.QueueAnswer(zp::Answer::OK);  // the picture is skipped
   V().Disk().Import();
   EXPECT_EQ(dateien.aufrufe.back().dialog, "import 1");
@@ -226,8 +228,10 @@ TEST_F(ImportExport, WavAndMp3FilesComeInThroughTheDialogAndByADrop) {
 
   // The same file again keeps its slot; a dropped file comes in as the next.
   dateien.Antworten(Antwort(ordner + "a.wav"));
+  dialoge.QueueAnswer(zp::Answer::No);  // each import asks its own question
   V().Disk().Import();
   EXPECT_FALSE(k.Belegt(10202));
+  dialoge.QueueAnswer(zp::Answer::No);
   ASSERT_NO_FATAL_FAILURE(TonSchreiben(quellen + "d.wav", 220, 1.0, 22050, 2));
   SDL_Event e{};
   e.type = SDL_DROPFILE;

@@ -12,6 +12,26 @@ namespace {
 
 constexpr int kRate = 44100;
 
+/// Opens SDL's default output (capture 0) or input (capture 1) at 44.1 kHz S16 stereo and
+/// starts it. No changes allowed: SDL converts whatever the hardware wants. Returns whether the
+/// audio subsystem was initialised (to be quit again); `device` stays 0 when none opened.
+bool OpenSdl(int capture, SDL_AudioCallback callback, void* user, int blockFrames, SDL_AudioDeviceID& device,
+             int& block) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{}, have{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = static_cast<Uint16>(blockFrames);
+  want.callback = callback;
+  want.userdata = user;
+  device = SDL_OpenAudioDevice(nullptr, capture, &want, &have, 0);
+  if (device == 0) return true;
+  block = have.samples;
+  SDL_PauseAudioDevice(device, 0);
+  return true;
+}
+
 class SdlOutput final : public OutputDevice {
  public:
   SdlOutput(RenderFn render, void* user) : render_(render), user_(user) {}
@@ -21,21 +41,8 @@ class SdlOutput final : public OutputDevice {
   }
 
   bool Open(int blockFrames) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    initialised_ = true;
-    SDL_AudioSpec want{}, have{};
-    want.freq = kRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = static_cast<Uint16>(blockFrames);
-    want.callback = &SdlOutput::Callback;
-    want.userdata = this;
-    // No changes allowed: SDL converts whatever the hardware wants from 44.1 kHz S16 stereo.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) return false;
-    block_ = have.samples;
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
+    initialised_ = OpenSdl(0, &SdlOutput::Callback, this, blockFrames, device_, block_);
+    return device_ != 0;
   }
   int BlockFrames() const override { return block_; }
 
@@ -45,6 +52,32 @@ class SdlOutput final : public OutputDevice {
     self->render_(self->user_, reinterpret_cast<int16_t*>(stream), len / 4);
   }
   RenderFn render_;
+  void* user_;
+  SDL_AudioDeviceID device_ = 0;
+  bool initialised_ = false;
+  int block_ = 0;
+};
+
+class SdlCapture final : public CaptureDevice {
+ public:
+  SdlCapture(CaptureFn take, void* user) : take_(take), user_(user) {}
+  ~SdlCapture() override {
+    if (device_) SDL_CloseAudioDevice(device_);
+    if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  bool Open(int blockFrames) {
+    initialised_ = OpenSdl(1, &SdlCapture::Callback, this, blockFrames, device_, block_);
+    return device_ != 0;
+  }
+  int BlockFrames() const override { return block_; }
+  bool Lost() const override { return SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING; }
+
+ private:
+  static void SDLCALL Callback(void* user, Uint8* stream, int len) {
+    auto* self = static_cast<SdlCapture*>(user);
+    self->take_(self->user_, reinterpret_cast<const int16_t*>(stream), len / 4);
+  }
+  CaptureFn take_;
   void* user_;
   SDL_AudioDeviceID device_ = 0;
   bool initialised_ = false;
@@ -86,6 +119,12 @@ class NullOutput final : public OutputDevice {
 
 std::unique_ptr<OutputDevice> OpenSdlOutput(RenderFn render, void* user, int blockFrames) {
   auto device = std::make_unique<SdlOutput>(render, user);
+  if (!device->Open(blockFrames)) return nullptr;
+  return device;
+}
+
+std::unique_ptr<CaptureDevice> OpenSdlCapture(CaptureFn take, void* user, int blockFrames) {
+  auto device = std::make_unique<SdlCapture>(take, user);
   if (!device->Open(blockFrames)) return nullptr;
   return device;
 }

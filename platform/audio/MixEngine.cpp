@@ -9,6 +9,8 @@
 
 #include "platform/MappedFile.h"
 #include "platform/audio/Devices.h"
+#include "platform/audio/Recorder.h"
+#include "platform/audio/Stretcher.h"
 #include "platform/audio/WaveWriter.h"
 
 namespace zelo::platform::audio {
@@ -69,7 +71,9 @@ MixEngine::MixEngine(const EngineOptions& options)
       mixer_(std::make_unique<Mixer>()),
       active_(options.device),
       scratch_(static_cast<size_t>(kMaxBlockFrames) * 2),
-      effect_(std::make_unique<EffectUnit>()) {
+      effect_(std::make_unique<EffectUnit>()),
+      stretch_(std::make_unique<StretchVoice>()),
+      recorder_(std::make_unique<Recorder>()) {
   std::fill(std::begin(volumes_), std::end(volumes_), kFaderReference);
   mixer_->SetEffectUnit(effect_.get());
 }
@@ -80,6 +84,8 @@ MixEngine::~MixEngine() {
   // No renderer runs any more: the unit lets go of its sounds before they are freed.
   mixer_->SetEffectUnit(nullptr);
   effect_.reset();
+  stretch_.reset();
+  if (stretchSound_.owner) stretchSound_.owner->users.fetch_sub(1, std::memory_order_acq_rel);
   if (effectSound_.owner) effectSound_.owner->users.fetch_sub(1, std::memory_order_acq_rel);
   files_.Clear();
 }
@@ -100,7 +106,12 @@ int32_t MixEngine::Open() {
   return status;
 }
 
-void MixEngine::Close() { device_.reset(); }
+void MixEngine::Close() {
+  // The stretcher's worker reads its sound from the library's containers, which close next.
+  stretch_->Stop();
+  recorder_->End();
+  device_.reset();
+}
 
 void MixEngine::RenderFromDevice(void* self, int16_t* out, int frames) {
   auto* engine = static_cast<MixEngine*>(self);
@@ -128,7 +139,11 @@ void MixEngine::RenderBlock(int16_t* out, int frames, bool realTime) noexcept {
   for (int done = 0; done < frames;) {
     const int n = std::min(frames - done, kMaxBlockFrames);
     mixer_->Process(scratch_.data(), n);
+    // The stretched audition and its metronome join the output as the effect unit does.
+    stretch_->Mix(scratch_.data(), n);
     ToPcm16(scratch_.data(), out + static_cast<ptrdiff_t>(done) * 2, n * 2);
+    // The recorder counts its take from the song's run; a capture file plays in step here.
+    recorder_->OnOutput(n, Mixer::SerialOf(mixer_->PublishedTime()) == recordSerial_.load(std::memory_order_relaxed));
     done += n;
   }
   const int64_t nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - begin).count();

@@ -27,6 +27,8 @@ class MappedFile;
 namespace zelo::platform::audio {
 
 class OutputDevice;
+class Recorder;
+class StretchVoice;
 class WaveExport;
 
 /// One sound for the timeline, in APlay's terms (engine bytes).
@@ -174,6 +176,41 @@ class MixEngine {
   bool EndTake();
   uint64_t DroppedTakeChunks() const { return effect_->DroppedTakeChunks(); }
 
+  // --- Time stretch (MixEngineStretch.cpp) ------------------------------------------------
+  /// Takes a named value of the stretcher ("StretchRegler", "StretchMode", "KonvertMode",
+  /// "StretchZiel", "MetroStop"; "LoopMode" is also the effect unit's and answers false).
+  /// False for a name that is not the stretcher's.
+  bool SetStretch(const std::string& name, int32_t value);
+  /// True while the effect player's sound goes through the stretcher ("StretchMode" 1).
+  bool StretchMode() const { return stretchMode_; }
+  /// Loads a sound for the stretcher and plays it stretched from its start; in a conversion
+  /// run ("KonvertMode" 3) it is only loaded, for the render that follows.
+  bool LoadStretch(const PlayRequest& source);
+  /// Plays the loaded sound again from its start with the current values.
+  bool RestartStretch();
+  void StopStretch();
+  bool StretchPlaying() const;
+  /// Writes the loaded sound, stretched by the current ratio to its exact length (whole beats
+  /// of the target tempo when it is that close), as a 16-bit stereo WAV file beside its name
+  /// and renamed into place; false when nothing is loaded or writing failed.
+  bool RenderStretch(const std::string& file);
+  /// Clicks the sound in `clickFile` on every beat at `bpm`; false when it cannot be read.
+  bool StartMetronome(const std::string& clickFile, int32_t bpm);
+  void StopMetronome();
+  StretchVoice& Stretch() { return *stretch_; }
+
+  // --- Recording (MixEngineRecord.cpp) ----------------------------------------------------
+  /// Opens the input (the capture file when named, else the capture device) and the take's
+  /// file; the take begins with the first frame of the next Start's run. 0 when recording is
+  /// impossible, 2 when it works.
+  int32_t BeginRecording(const std::string& file, const std::string& captureFile);
+  /// Ends the take and closes its file; the flags (kRecProblem) of the take.
+  int32_t EndRecording();
+  int32_t RecordingFlags() const;
+  void SetInputLevel(int32_t level);
+  int32_t TakeInputPeak();
+  Recorder& Recording() { return *recorder_; }
+
   // --- Tests and measurement ------------------------------------------------------------
   /// The manual device: renders `frames` frames of output now, on the calling thread.
   void RenderManual(int16_t* out, int frames);
@@ -257,6 +294,17 @@ class MixEngine {
   std::string takeFile_;
   std::vector<int16_t> take_;
   std::vector<int64_t> takePasses_;  ///< the frames of the take where passes are heard to begin
+  std::unique_ptr<StretchVoice> stretch_;
+  SoundView stretchSound_;  ///< the stretcher's sound, with one count of its owner for the UI
+  bool stretchMode_ = false;
+  int32_t stretchRegler_ = 16384;
+  int32_t stretchZiel_ = 0;
+  int32_t konvertMode_ = 0;
+
+  std::unique_ptr<Recorder> recorder_;
+  /// The serial of the run a take belongs to (the Start after BeginRecording); read by the
+  /// renderer.
+  std::atomic<uint32_t> recordSerial_{0xFFFFFFFF};
 
   std::unique_ptr<WaveExport> export_;
   ExportAbnehmer* nextReceiver_ = nullptr;  ///< UI thread

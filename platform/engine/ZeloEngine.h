@@ -68,7 +68,7 @@ class ZeloEngine final : public Engine {
 
   int32_t ARecTest(const std::string& datei) override;
   int32_t ARecDuplex(const std::string& datei) override;
-  void ARecStop() override;
+  int32_t ARecStop() override;
   int32_t ARecTimer() override;
   int32_t ARecPegel(int32_t which) override;
   void ARecInput(int32_t level) override;

@@ -1,11 +1,13 @@
 // The rows of the call contract that make sound, forwarded to the mixing engine. The drum
 // effects switch the mixer's drum bus; the effect unit's rows (REffekt, RWaveLaden, RWaveStop,
-// RWavToTemp) reach the effect unit, and so do the generator's (RWaveParam 100 to 165,
-// "PlayMatrix", "RecordAn", "RecordAus", AGetTime 4); the recording rows and the other tools'
-// named commands answer as an engine without those tools does.
+// RWavToTemp) reach the effect unit or, in stretch mode, the time stretcher, and so do the
+// generator's (RWaveParam 100 to 165, "PlayMatrix", "RecordAn", "RecordAus", AGetTime 4); the
+// recording rows reach the recorder; the other tools' named commands answer as an engine
+// without those tools does.
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/audio/MixEngine.h"
@@ -120,6 +122,9 @@ int32_t ZeloEngine::ALautGet(int32_t) { return mix_->MasterVolume(); }
 void ZeloEngine::ALautSet(int32_t wert) { mix_->SetMasterVolume(wert); }
 
 int32_t ZeloEngine::REffekt(const std::string& name, int32_t wert) {
+  if (mix_->SetStretch(name, wert)) return -1;
+  // The metronome clicks the sound RWavToTemp put into temp file 2.
+  if (strcasecmp(name.c_str(), "MetroStart") == 0) return mix_->StartMetronome(AGetString(2), wert) ? -1 : 0;
   if (mix_->SetEffect(name, wert)) return -1;
   if (strcasecmp(name.c_str(), "PlayMatrix") == 0) {
     // 0 and 1 start at the first step; n starts at step n - 1 (the note the page found).
@@ -138,7 +143,8 @@ int32_t ZeloEngine::REffekt(const std::string& name, int32_t wert) {
     // Armed by "RecordAn", the file receives the generator's take; otherwise the sound is
     // rendered into it now.
     if (mix_->TakeArmed()) return mix_->BeginTake(name) ? -1 : 0;
-    return mix_->RenderEffect(name) ? -1 : 0;
+    const bool ok = mix_->StretchMode() ? mix_->RenderStretch(name) : mix_->RenderEffect(name);
+    return ok ? -1 : 0;
   }
   return 0;
 }
@@ -183,12 +189,20 @@ audio::PlayRequest Quelle(const std::string& datei, const MappedFile* container,
 int32_t ZeloEngine::RWaveLaden(const std::string& datei, int32_t mode, const MappedFile* container, int64_t offset,
                                int64_t groesse) {
   WiederOeffnen();
+  // While "StretchMode" is on, the effect player's sound goes through the time stretcher.
+  if (mix_->StretchMode()) {
+    if (mode == kWaveNochmal) return mix_->RestartStretch() ? -1 : 0;
+    return mix_->LoadStretch(Quelle(datei, container, offset, groesse)) ? -1 : 0;
+  }
   if (mode == kWaveNochmal) return mix_->RestartEffect() ? -1 : 0;
   return mix_->LoadEffect(Quelle(datei, container, offset, groesse)) ? -1 : 0;
 }
 
-void ZeloEngine::RWaveStop() { mix_->StopEffect(); }
-int32_t ZeloEngine::RWaveLaeuft() { return mix_->EffectPlaying() ? -1 : 0; }
+void ZeloEngine::RWaveStop() {
+  mix_->StopStretch();
+  mix_->StopEffect();
+}
+int32_t ZeloEngine::RWaveLaeuft() { return mix_->EffectPlaying() || mix_->StretchPlaying() ? -1 : 0; }
 
 int32_t ZeloEngine::RWavToTemp(const std::string& quelle, const std::string& ziel, int32_t, const MappedFile* container,
                                int64_t offset, int64_t groesse, int32_t) {
@@ -199,13 +213,18 @@ int32_t ZeloEngine::RWavToTemp(const std::string& quelle, const std::string& zie
   return kopiert ? -1 : 0;
 }
 
-int32_t ZeloEngine::ARecTest(const std::string&) { return 0; }
+int32_t ZeloEngine::ARecTest(const std::string& datei) {
+  // A WAV file named by ZELO_CAPTURE_FILE stands in for the sound card's input (machines
+  // without a microphone, the tests).
+  const char* ersatz = std::getenv("ZELO_CAPTURE_FILE");
+  return mix_->BeginRecording(datei, ersatz ? ersatz : "");
+}
+// The duplex test mode is the engine's: this engine records and plays at once always.
 int32_t ZeloEngine::ARecDuplex(const std::string&) { return 0; }
-void ZeloEngine::ARecStop() {}
-int32_t ZeloEngine::ARecTimer() { return 0; }
-// No recording input exists yet, so its level is silence.
-int32_t ZeloEngine::ARecPegel(int32_t which) { return which == 0 ? mix_->TakeOutputPeak() : 0; }
-void ZeloEngine::ARecInput(int32_t) {}
+int32_t ZeloEngine::ARecStop() { return mix_->EndRecording(); }
+int32_t ZeloEngine::ARecTimer() { return mix_->RecordingFlags(); }
+int32_t ZeloEngine::ARecPegel(int32_t which) { return which == 0 ? mix_->TakeOutputPeak() : mix_->TakeInputPeak(); }
+void ZeloEngine::ARecInput(int32_t level) { mix_->SetInputLevel(level); }
 int32_t ZeloEngine::AGetInput() { return 0; }
 
 int64_t ZeloEngine::AWaveDauer(const std::string& datei) { return mix_->WaveBytes(datei); }

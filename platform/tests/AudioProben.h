@@ -145,6 +145,19 @@ inline int MaxStep(const Pcm& p) {
   return worst;
 }
 
+/// Writes 44.1 kHz 16-bit stereo PCM as a WAV file; false when it cannot be made.
+inline bool WriteWav(const std::string& path, const Pcm& pcm) {
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!f) return false;
+  sf_writef_short(f, pcm.data(), static_cast<sf_count_t>(pcm.size() / 2));
+  sf_close(f);
+  return true;
+}
+
 inline Pcm ReadWav(const std::string& path, SF_INFO& info) {
   info = {};
   SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);

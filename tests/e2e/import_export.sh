@@ -16,8 +16,9 @@ demo="$(dirname "$data")/demo/demo.zub"
 [ -f "$demo" ] || { echo "SKIP: the kit ships no demo song"; exit 77; }
 
 mkdir -p "$work/in" "$work/drop" "$work/out"
-sox -n -r 44100 -c 2 -b 16 "$work/in/a.wav" synth 2 sine 440 vol 0.5
-sox -n -r 22050 -c 1 -b 16 "$work/drop/c.wav" synth 1 sine 220 vol 0.5
+# One bar at 140 beats a minute each: the library's tempo, so the import asks no tempo question.
+sox -r 44100 -c 2 -n -b 16 "$work/in/a.wav" synth 75600s sine 440 vol 0.5
+sox -r 22050 -c 1 -n -b 16 "$work/drop/c.wav" synth 37800s sine 220 vol 0.5
 # The render from the terminal: no display, the same program file.
 env -u DISPLAY "$data/zelo" --render "$demo" "$work/render.wav" 2>"$work/render.log" ||
   { cat "$work/render.log"; check false "zelo --render writes the demo song"; exit 1; }
@@ -25,14 +26,7 @@ check "[ -s $work/render.wav ]" "zelo --render writes the demo song without a di
 env -u DISPLAY "$data/zelo" --render "$demo" "$work/in/b.mp3" 2>>"$work/render.log"
 check "[ \"\$(head -c 3 $work/in/b.mp3)\" = ID3 ]" "zelo --render writes an MP3 with its tags"
 
-"$data/zelo" &
-zelo=$!
-install_by_setup
-[ $fail -eq 0 ] || exit 1
-focus_window
-away
-settle 20 || true
-shot main
+start_installed
 check "start_mix_shown main" "the start mix is on the tracks"
 
 # Whether the program's output since byte $1 holds sound (its loudest sample above a tenth).
@@ -122,6 +116,17 @@ xdotool key shift+Down
 settle 20 || true
 shot import_dialog
 xdotool key Return
+# The demo song's MP3 is no loop at 140: the import asks its tempo question once (a box in place
+# of the dialog); No keeps both files as they are.
+question_shown() {
+  box_shown before_import || return 1
+  [ "$(compare -metric AE -crop 300x60+490+482 "$out/import_dialog.png" "$out/.box.png" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1)" -gt 1000 ]
+}
+end=$((SECONDS + deadline))
+until question_shown || [ $SECONDS -ge $end ]; do sleep 0.2; done
+cp "$out/.box.png" "$out/tempo_question.png" 2>/dev/null || true
+check "question_shown" "the import asks the tempo question for the song's MP3"
+xdotool key n
 dismiss_boxes=1
 read -r lx ly lw lh < <(rect P_LIST)
 end=$((SECONDS + deadline))

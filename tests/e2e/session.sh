@@ -386,6 +386,31 @@ new_mix() {
   check "[ $n -lt $((w * h / 100)) ]" "Yes empties the tracks for the new mix ($n block pixels left)"
 }
 
+# The program on a fresh home, installed by the setup dialog (the scenario ends when that
+# failed), with the keyboard and the main page at rest in screenshot "main".
+start_installed() {
+  "$data/zelo" &
+  zelo=$!
+  install_by_setup
+  [ $fail -eq 0 ] || exit 1
+  focus_window
+  away
+  settle 20 || true
+  shot main
+}
+
+# Quits with Escape and then the default answer of every question (a changed song is not
+# kept) until the program ends; a key may meet the window just as it closes.
+quit_with_defaults() {
+  xdotool key Escape || true
+  for _ in $(seq 60); do
+    kill -0 $zelo 2>/dev/null || break
+    xdotool key Return 2>/dev/null || true
+    sleep 0.25
+  done
+  expect_program_ends "the quit questions"
+}
+
 # ---- Scenarios that listen ---------------------------------------------------------------------
 # A scenario whose sound goes to SDL's disk output ($SDL_DISKAUDIOFILE, written at the pace of
 # playback), on its own X server.

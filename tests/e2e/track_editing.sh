@@ -232,12 +232,5 @@ expect home 20 "Home goes back to bar 1, where block C has left its old place" \
   'is home 4 8 empty && knob_left home && marker_at home 1'
 
 # ---- Quit: Escape, then the default answer of each question until the program ends --------------
-# A key may meet the window just as it closes; only the program's end counts.
-xdotool key Escape || true
-for _ in $(seq 60); do
-  kill -0 $zelo 2>/dev/null || break
-  xdotool key Return 2>/dev/null || true
-  sleep 0.25
-done
-expect_program_ends "the quit questions"
+quit_with_defaults
 exit $fail

@@ -67,7 +67,7 @@ using platform::Window;
   X(int32_t, RWavToTemp, (const std::string& quelle, const std::string& ziel, int32_t a, const MappedFile* container, int64_t offset, int64_t groesse, int32_t b), (quelle, ziel, a, container, offset, groesse, b)) \
   X(int32_t, ARecTest, (const std::string& datei), (datei)) \
   X(int32_t, ARecDuplex, (const std::string& datei), (datei)) \
-  X(void, ARecStop, (), ()) \
+  X(int32_t, ARecStop, (), ()) \
   X(int32_t, ARecTimer, (), ()) \
   X(int32_t, ARecPegel, (int32_t which), (which)) \
   X(void, ARecInput, (int32_t level), (level)) \
