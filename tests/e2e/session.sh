@@ -6,9 +6,22 @@ installed_home() {
   local working=$HOME/zelo/
   mkdir -p "$working" "$XDG_CONFIG_HOME/zelo"
   : > "$working/flint20"
-  # An installation's state file is longer than 12,000 bytes; the start mix value (a path that
-  # does not exist, so the default mix is taken) carries the length here.
-  { printf '"%s"\r\n' "$working"; printf '"%12100s"\r\n' ""; } > "$XDG_CONFIG_HOME/zelo/g_zelo.inf"
+  # The installer writes the medium's catalogue under the working folder and the start mix;
+  # an installation's state file is longer than 12,000 bytes, which the start mix value (a
+  # path that does not exist, so the default mix is taken) makes sure of. A medium without a
+  # catalogue gets one sample, so that the state file is whole.
+  local catalogue=${data:-.}/../zub/flint20.inf
+  {
+    printf '"%s"\r\n' "$working"
+    printf '"%12100s"\r\n' ""
+    if [ -f "$catalogue" ]; then
+      tail -n +3 "$catalogue"
+    else
+      printf '#FALSE#\r\n'
+      for _ in 4 5 6 7 8 9 10 11 12 13; do printf '""\r\n'; done
+      printf '"[SAMPLES]"\r\n1\r\n6\r\n""\r\n4096\r\n302400\r\n"Loop"\r\n""\r\n1\r\n1\r\n""\r\n0\r\n""\r\n'
+    fi
+  } > "$XDG_CONFIG_HOME/zelo/g_zelo.inf"
 }
 
 # Starts an X server of 1280 x 1024 on a free display; sets xvfb (its pid) and DISPLAY. Another
