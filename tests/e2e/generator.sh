@@ -54,15 +54,21 @@ text_lines() {  # screenshot "x y w h"
 read -r nx ny nw nh < <(rect X_SOUNDNAME)
 settle 20 || true
 shot before_menu
+# Takes screenshot <after> until a window of some size has appeared right of x in it: prints
+# its "x y w h", or nothing when none came within the deadline.
+await_window() {  # before after from_x
+  local end=$((SECONDS + deadline)) b=
+  while [ $SECONDS -lt $end ]; do
+    shot "$2"
+    b=$(diff_box "$1" "$2" "$3")
+    [ -n "$b" ] && [ "$(echo "$b" | awk '{ print $3 * $4 }')" -gt 4000 ] && break
+    b=
+    sleep 0.2
+  done
+  echo "$b"
+}
 press X_SOUNDNAME
-end=$((SECONDS + deadline))
-box=
-while [ $SECONDS -lt $end ]; do
-  shot menu1
-  box=$(diff_box before_menu menu1 "$nx")
-  [ -n "$box" ] && [ "$(echo "$box" | awk '{ print $3 * $4 }')" -gt 4000 ] && break
-  sleep 0.2
-done
+box=$(await_window before_menu menu1 "$nx")
 check "[ -n '$box' ]" "the sound menu opens under the sound's name ($box)"
 # The menu hangs below the name display; what changed above it is not the menu.
 read -r bx by bw bh <<<"$box"
@@ -71,16 +77,12 @@ box="$bx $by $bw $bh"
 mapfile -t lines < <(text_lines menu1 "$box")
 check "[ ${#lines[@]} -ge 4 ]" "the menu lists Bass, Drums, Effects and Synths (${#lines[@]} lines)"
 xdotool mousemove $((bx + 30)) "${lines[1]:-0}" click 1
-sleep 0.5
-shot menu2
-box2=$(diff_box menu1 menu2 $((bx + bw)))
+box2=$(await_window menu1 menu2 $((bx + bw)))
 check "[ -n '$box2' ]" "Drums opens its submenus ($box2)"
 mapfile -t lines2 < <(text_lines menu2 "$box2")
 read -r b2x b2y b2w b2h <<<"$box2"
 xdotool mousemove $((b2x + 30)) "${lines2[0]:-0}" click 1
-sleep 0.5
-shot menu3
-box3=$(diff_box menu2 menu3 $((b2x + b2w)))
+box3=$(await_window menu2 menu3 $((b2x + b2w)))
 check "[ -n '$box3' ]" "the first submenu opens its sounds ($box3)"
 mapfile -t lines3 < <(text_lines menu3 "$box3")
 check "[ ${#lines3[@]} -ge 2 ]" "the submenu lists its sounds (${#lines3[@]} lines)"
@@ -121,8 +123,10 @@ await_change before_lights lights "226 $((top - 4)) 476 $((bottom + 30 - top))" 
 read -r sx sy _ _ < <(rect A_STEP01)
 read -r ex ey ew eh < <(rect A_STEP16)
 strip="$sx $sy $((ex + ew - sx)) $eh"
+shot before_stop
 press S_SYNTHPLAY
-sleep 0.5
+away
+await_change before_stop stopped S_SYNTHPLAY "PLAY goes out" 2
 settle 10 || true
 shot stopped
 press S_SYNTHPLAY
@@ -131,8 +135,12 @@ await_change stopped generator_playing "$strip" "the step lights follow the play
 record $second playing
 check "awk -v l=$(level playing) 'BEGIN { exit !(l > -45) }'" "the pattern sounds ($(level playing) dBFS)"
 shot steps_a
-sleep 0.3
-shot steps_b
+end=$((SECONDS + deadline))
+while :; do
+  sleep 0.1
+  shot steps_b
+  [ "$(changed steps_a steps_b "$strip")" -gt 0 ] || [ $SECONDS -ge $end ] && break
+done
 check "[ $(changed steps_a steps_b "$strip") -gt 0 ]" "the lit step moves on"
 
 # ---- Record two passes, stored by the second press -----------------------------------------

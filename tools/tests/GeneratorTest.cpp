@@ -18,6 +18,7 @@
 #include "tools/Effekteinheit.h"
 #include "tools/Generator.h"
 #include "tools/Speichern.h"
+#include "tools/tests/StilleEffektseite.h"
 
 namespace zelo::tools {
 namespace {
@@ -73,22 +74,6 @@ TEST(HypsoundTest, ALibrarySampleIsCaptionedInBracketsAndCutAfterTwentyCharacter
   EXPECT_EQ(QuellBeschriftung("12345678901234567890"), "[12345678901234567890]");
   EXPECT_EQ(QuellBeschriftung("Deep House Groove Loop 7"), "[Deep House Groove Lo...]");
 }
-
-class Effektfake : public Effektseite {
- public:
-  bool SeiteAktiv(int s) override { return (s & pages::Matrix) != 0; }
-  void SchalterZeigen(int, bool) override {}
-  int GedrueckteTaste() override { return 12; }
-  void BlendFertig() override {}
-  void Sanduhr() override {}
-  void NormalZeiger() override {}
-  bool StretchKlingt() override { return false; }
-  void StretchKlingtAus() override {}
-  bool StretchModus() override { return false; }
-  void StretchModusAus() override {}
-  void AllStop(const std::string&) override {}
-  void Speichern(int, const std::string&) override {}
-};
 
 class Seitenfake : public Generatorseite, public Speicherseite {
  public:
@@ -180,7 +165,7 @@ class GeneratorTest : public testing::Test {
   pages::Objekte objekte;
   library::Katalog katalog;
   library::Containerdateien container;
-  Effektfake effektfake;
+  StilleEffektseite effektfake{pages::Matrix};
   Seitenfake seite;
   Effekteinheit effekte;
   Speicher speicher;

@@ -15,6 +15,7 @@
 #include "tests/support/TestEngine.h"
 #include "tools/Effekteinheit.h"
 #include "tools/Zeitdehnung.h"
+#include "tools/tests/StilleEffektseite.h"
 
 namespace zelo::tools {
 namespace {
@@ -145,22 +146,6 @@ class Seite : public Stretchseite {
   }
 };
 
-class EffektSeite : public Effektseite {
- public:
-  bool SeiteAktiv(int) override { return false; }
-  void SchalterZeigen(int, bool) override {}
-  int GedrueckteTaste() override { return 12; }
-  void BlendFertig() override {}
-  void Sanduhr() override {}
-  void NormalZeiger() override {}
-  bool StretchKlingt() override { return false; }
-  void StretchKlingtAus() override {}
-  bool StretchModus() override { return false; }
-  void StretchModusAus() override {}
-  void AllStop(const std::string&) override {}
-  void Speichern(int, const std::string&) override {}
-};
-
 class ZeitdehnungTest : public testing::Test {
  protected:
   ZeitdehnungTest()
@@ -200,7 +185,7 @@ class ZeitdehnungTest : public testing::Test {
   pages::Objekte objekte;
   library::Katalog katalog;
   library::Containerdateien container;
-  EffektSeite effektSeite;
+  StilleEffektseite effektSeite;
   Seite seite;
   Effekteinheit effekte;
   Zeitdehnung dehnung;
