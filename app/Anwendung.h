@@ -18,7 +18,7 @@
 #include "pages/Objekte.h"
 #include "platform/Engine.h"
 #include "platform/Fonts.h"
-#include "platform/StartSound.h"
+#include "platform/audio/StartSound.h"
 #include "platform/Window.h"
 #include "platform/gfx/GrafikEffekte.h"
 #include "text/Texte.h"

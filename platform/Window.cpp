@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
-#include <SDL_image.h>
+#include "platform/Picture.h"
+
 
 #include <algorithm>
 #include <climits>
@@ -306,7 +307,7 @@ void Window::SetTitle(const std::string& utf8) {
 }
 
 void Window::LoadPointer(Zeiger z, const std::string& path) {
-  SDL_Surface* s = IMG_Load(path.c_str());
+  SDL_Surface* s = LoadPicture(path);
   if (!s) return;
   // The eraser's hot spot is the middle of its tip at the picture's bottom-left; the invisible pointer's is (0, 0).
   int hx = 0, hy = 0;

@@ -38,10 +38,17 @@ class WaveExport {
     buffer_.reserve(kBufferFrames * 2);
     return file_.Ok();
   }
-  /// Export worker thread.
+  /// Export worker thread. The buffer never grows past what Open reserved: the worker
+  /// allocates nothing while it runs.
   void Write(const int16_t* pcm, int frames) {
-    buffer_.insert(buffer_.end(), pcm, pcm + frames * 2);
-    if (buffer_.size() >= kBufferFrames * 2) Flush();
+    const auto n = static_cast<size_t>(frames) * 2;
+    if (buffer_.size() + n > buffer_.capacity()) Flush();
+    if (n > buffer_.capacity()) {
+      file_.Write(pcm, frames);
+      return;
+    }
+    buffer_.insert(buffer_.end(), pcm, pcm + n);
+    if (buffer_.size() == buffer_.capacity()) Flush();
   }
   /// UI thread, after the worker ended.
   bool Finish() {
@@ -369,6 +376,9 @@ bool MixEngine::BeginExport(const std::string& file, int64_t bytes) {
   receiver_ = nextReceiver_;
   exportedFrames_.store(0);
   exportStop_.store(false);
+  // The worker's blocks are laid out here, so it allocates nothing once it runs.
+  exportMix_.assign(static_cast<size_t>(kMaxBlockFrames) * 2, 0.0f);
+  exportPcm_.assign(static_cast<size_t>(kMaxBlockFrames) * 2, 0);
   SetRenderer(Renderer::Export);
   exportThread_ = std::thread([this] { ExportLoop(); });
   return true;
@@ -385,8 +395,8 @@ bool MixEngine::EndExport(bool keep) {
 }
 
 void MixEngine::ExportLoop() {
-  std::vector<float> mix(static_cast<size_t>(kMaxBlockFrames) * 2);
-  std::vector<int16_t> pcm(static_cast<size_t>(kMaxBlockFrames) * 2);
+  std::vector<float>& mix = exportMix_;
+  std::vector<int16_t>& pcm = exportPcm_;
   const int64_t limit = export_->LimitFrames();
   while (!exportStop_.load(std::memory_order_acquire)) {
     mixer_->ApplyCommands();

@@ -310,6 +310,8 @@ class MixEngine {
   ExportAbnehmer* nextReceiver_ = nullptr;  ///< UI thread
   ExportAbnehmer* receiver_ = nullptr;      ///< the running export's; set before its thread starts
   std::thread exportThread_;
+  std::vector<float> exportMix_;    ///< the export worker's mix block
+  std::vector<int16_t> exportPcm_;  ///< the same as written
   std::atomic<bool> exportStop_{false};
   std::atomic<int64_t> exportedFrames_{0};
 };

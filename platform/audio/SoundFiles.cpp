@@ -59,11 +59,11 @@ int16_t ToSample(float x) {
 }
 
 /// Reads the whole stream as stereo floats at its own rate.
-std::vector<float> ReadStereo(SNDFILE* file, int channels) {
+std::vector<float> ReadStereo(SNDFILE* file, int channels, int64_t maxFrames) {
   std::vector<float> stereo;
   std::vector<float> block(static_cast<size_t>(4096) * static_cast<size_t>(channels));
-  while (static_cast<int64_t>(stereo.size() / 2) < kMaxFrames) {
-    sf_count_t got = sf_readf_float(file, block.data(), 4096);
+  while (static_cast<int64_t>(stereo.size() / 2) < maxFrames) {
+    sf_count_t got = sf_readf_float(file, block.data(), std::min<sf_count_t>(4096, maxFrames - static_cast<int64_t>(stereo.size() / 2)));
     if (got <= 0) break;
     // A float file may hold NaN or infinities (a broken writer): they play as silence, and
     // never reach the interpolation, where they would spread to their neighbours.
@@ -78,9 +78,9 @@ std::vector<float> ReadStereo(SNDFILE* file, int channels) {
 }
 
 /// Converts to 44.1 kHz with four-point Hermite interpolation.
-void Resample(const std::vector<float>& in, int rate, std::vector<int16_t>& pcm) {
+void Resample(const std::vector<float>& in, int rate, std::vector<int16_t>& pcm, int64_t maxFrames) {
   const int64_t inFrames = static_cast<int64_t>(in.size() / 2);
-  const int64_t outFrames = ConvertedFrames(inFrames, rate);
+  const int64_t outFrames = std::min(ConvertedFrames(inFrames, rate), maxFrames);
   pcm.resize(static_cast<size_t>(outFrames) * 2);
   auto at = [&](int64_t i, int c) { return i < 0 || i >= inFrames ? 0.0f : in[static_cast<size_t>(2 * i + c)]; };
   const double ratio = static_cast<double>(rate) / kSampleRate;
@@ -115,25 +115,29 @@ int64_t FileStamp(const std::filesystem::path& p, int64_t& size) {
 
 }  // namespace
 
-void DecodeSound(const uint8_t* data, size_t size, std::vector<int16_t>& pcm) {
+void DecodeSound(const uint8_t* data, size_t size, std::vector<int16_t>& pcm, int64_t maxFrames) {
   pcm.clear();
+  maxFrames = maxFrames < 0 ? kMaxFrames : std::min(maxFrames, kMaxFrames);
   MemoryFile mem{data, static_cast<sf_count_t>(size), 0};
   SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
   SF_INFO info{};
   SNDFILE* file = size > 0 ? sf_open_virtual(&io, SFM_READ, &info, &mem) : nullptr;
   if (file && AudioShapeOk(info)) {
-    std::vector<float> stereo = ReadStereo(file, info.channels);
+    // Read no further than the frames that convert to the most wanted, plus the interpolation's reach.
+    const int64_t lesen = std::min(kMaxFrames, maxFrames * info.samplerate / kSampleRate + 4);
+    std::vector<float> stereo = ReadStereo(file, info.channels, lesen);
     sf_close(file);
     if (info.samplerate == kSampleRate) {
+      stereo.resize(std::min(stereo.size(), static_cast<size_t>(2 * maxFrames)));
       pcm.resize(stereo.size());
       std::transform(stereo.begin(), stereo.end(), pcm.begin(), ToSample);
     } else {
-      Resample(stereo, info.samplerate, pcm);
+      Resample(stereo, info.samplerate, pcm, maxFrames);
     }
     return;
   }
   if (file) sf_close(file);
-  const size_t frames = std::min<size_t>(size / kBytesPerFrame, static_cast<size_t>(kMaxFrames));
+  const size_t frames = std::min<size_t>(size / kBytesPerFrame, static_cast<size_t>(maxFrames));
   pcm.resize(frames * 2);
   for (size_t i = 0; i < frames * 2; ++i) pcm[i] = static_cast<int16_t>(data[2 * i] | (data[2 * i + 1] << 8));
 }

@@ -16,8 +16,9 @@ namespace zelo::platform::audio {
 
 /// Decodes a sound held in memory into interleaved 16-bit stereo at 44.1 kHz. Any format
 /// libsndfile reads is converted (mono doubled, extra channels dropped, other rates resampled);
-/// anything else is raw 16-bit stereo PCM. Never reads past `size`.
-void DecodeSound(const uint8_t* data, size_t size, std::vector<int16_t>& pcm);
+/// anything else is raw 16-bit stereo PCM. At most `maxFrames` frames (negative: up to three
+/// hours), and no more of the input decoded than they need. Never reads past `size`.
+void DecodeSound(const uint8_t* data, size_t size, std::vector<int16_t>& pcm, int64_t maxFrames = -1);
 /// True when libsndfile reads the bytes as audio with 1..64 channels, 1000..768000 Hz and at
 /// least one frame. The import refuses anything else (a picture, a text) instead of taking it
 /// as raw PCM noise, which DecodeSound keeps doing for the engine's own files. Never reads

@@ -2,7 +2,6 @@
 #include "platform/engine/ZeloEngine.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <cctype>
 
 #include "platform/audio/MixEngine.h"
+#include "platform/Picture.h"
 #include "platform/Window.h"
 
 namespace zelo::platform {
@@ -113,10 +113,7 @@ int64_t ZeloEngine::AGetFree(const std::string& folder) {
 
 int32_t ZeloEngine::ALoad(BildStruct& bild) {
   AClose(bild);
-  SDL_Surface* loaded = IMG_Load(bild.Datei.c_str());
-  if (!loaded) return 0;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
+  SDL_Surface* argb = LoadPicture(bild.Datei);
   if (!argb) return 0;
   bild.dc = argb;
   bild.Breite = argb->w;

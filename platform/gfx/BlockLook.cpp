@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/Files.h"
+#include "platform/Picture.h"
 
 namespace zelo::platform::gfx {
 namespace {
@@ -117,10 +118,7 @@ GreyTexture EingebauteTextur(int hoehe, int neutral) {
 }
 
 GreyTexture LoadTexture(const std::string& path, int hoehe, int neutral) {
-  SDL_Surface* bild = SDL_LoadBMP(ResolvePath(path).c_str());
-  if (!bild) return EingebauteTextur(hoehe, neutral);
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(bild, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(bild);
+  SDL_Surface* argb = LoadPicture(path);
   if (!argb) return EingebauteTextur(hoehe, neutral);
   GreyTexture t;
   if (argb->w >= 1 && argb->h >= 1 && argb->w <= kTexturMax && argb->h <= kTexturMax &&

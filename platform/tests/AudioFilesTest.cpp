@@ -10,6 +10,7 @@
 
 #include "platform/audio/MixEngine.h"
 #include "platform/audio/SoundFiles.h"
+#include "platform/audio/StartSound.h"
 #include "platform/engine/ZeloEngine.h"
 #include "tests/support/TestEnv.h"
 
@@ -147,6 +148,21 @@ TEST(AudioDecodeTest, NanAndInfiniteSamplesPlayAsSilence) {
       EXPECT_TRUE(std::all_of(pcm.begin(), pcm.end(), [](int16_t x) { return x == 0; }));
     }
   }
+}
+
+TEST(AudioDecodeTest, TheStartSoundIsCutAtHalfAMinuteWithoutDecodingTheRest) {
+  // A minute of 8 kHz mono: converted whole it would be twice what plays.
+  const std::string path = test::FreshHome() + "lang.wav";
+  WriteWave(path, 8000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 60 * 8000);
+  const std::string bytes = test::ReadFile(path);
+  const auto* d = reinterpret_cast<const uint8_t*>(bytes.data());
+  EXPECT_EQ(StartSoundFrames(d, bytes.size()).size(), 2 * kStartSoundFrames);
+  std::vector<int16_t> pcm;
+  audio::DecodeSound(d, bytes.size(), pcm, 1000);
+  EXPECT_EQ(pcm.size(), 2000u);
+  audio::DecodeSound(d, bytes.size(), pcm);
+  EXPECT_EQ(pcm.size(), 2u * 60 * 44100);
+  EXPECT_TRUE(StartSoundFrames(reinterpret_cast<const uint8_t*>("Zelo loops\r\n"), 12).empty()) << "text is no sound";
 }
 
 TEST(AudioDecodeTest, OnlyRealSoundIsSoundData) {

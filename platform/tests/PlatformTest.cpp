@@ -13,6 +13,7 @@
 #include "platform/Fonts.h"
 #include "platform/Input.h"
 #include "platform/MappedFile.h"
+#include "platform/Picture.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
 #include "platform/engine/ZeloEngine.h"
@@ -283,6 +284,69 @@ TEST(Reading, RefusesWhatIsNotARegularFileWithoutWaitingAndKeepsToItsLimit) {
   ASSERT_TRUE(zp::WriteFileSafely(datei, std::string(100, 'x')));
   EXPECT_EQ(zp::ReadWholeFile(datei, 100).value_or(""), std::string(100, 'x'));
   EXPECT_FALSE(zp::ReadWholeFile(datei, 99)) << "larger than its kind allows";
+}
+
+// Headers the picture reader meets: the kinds the program's files are, and headers that
+// declare more than any page could need (the decoder would allocate what they say).
+std::string Png(uint32_t w, uint32_t h) {
+  std::string d = "\x89PNG\r\n\x1a\n";
+  d += std::string("\0\0\0\x0dIHDR", 8);
+  for (uint32_t v : {w, h})
+    for (int b = 3; b >= 0; --b) d += static_cast<char>((v >> (8 * b)) & 0xFF);
+  return d + std::string(13, '\0');
+}
+std::string Le32(int64_t v) {
+  std::string d;
+  for (int b = 0; b < 4; ++b) d += static_cast<char>((static_cast<uint64_t>(v) >> (8 * b)) & 0xFF);
+  return d;
+}
+std::string Bmp(int32_t w, int32_t h) { return "BM" + std::string(12, '\0') + Le32(40) + Le32(w) + Le32(h) + std::string(28, '\0'); }
+// A cursor whose one image is a bitmap header of its own (its height counts colour and mask).
+std::string Cur(int32_t w, int32_t h) {
+  std::string d("\0\0\2\0\1\0", 6);
+  d += std::string("\x20\x20\0\0\0\0\0\0", 8) + Le32(40) + Le32(22);
+  return d + Le32(40) + Le32(w) + Le32(2 * h) + std::string(28, '\0');
+}
+
+TEST(Picture, HeadersDeclaringTooMuchAreRefusedBeforeDecoding) {
+  struct Fall {
+    std::string daten;
+    int breite, hoehe;  // 0: refused
+  } faelle[] = {
+      {Png(640, 480), 640, 480},
+      {Png(100000, 10), 0, 0},
+      {Png(8192, 8192), 0, 0},  // each side allowed, too many pixels
+      {Png(640, 480).substr(0, 20), 0, 0},
+      {Bmp(32, -16), 32, 16},  // top-down rows
+      {Bmp(32, 0), 0, 0},
+      {Bmp(-32, 16), 0, 0},
+      {Cur(32, 32), 32, 32},
+      {Cur(40000, 40000), 0, 0},  // the directory says 32x32, the image inside says more
+      {"GIF89a\x10\0\x10\0", 0, 0},  // not a kind the program's pictures are
+      {"", 0, 0},
+  };
+  for (const auto& f : faelle) {
+    const auto g = zp::PictureHeaderSize(reinterpret_cast<const uint8_t*>(f.daten.data()), f.daten.size());
+    EXPECT_EQ(g ? g->width : 0, f.breite) << testing::PrintToString(f.daten);
+    EXPECT_EQ(g ? g->height : 0, f.hoehe) << testing::PrintToString(f.daten);
+  }
+}
+
+TEST(Picture, LoadsAWrittenPictureAndNeverWaitsOnAPipe) {
+  const std::string home = zelo::test::FreshHome();
+  SDL_Surface* bild = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(bild, nullptr);
+  ASSERT_EQ(SDL_SaveBMP(bild, (home + "bild").c_str()), 0);
+  SDL_FreeSurface(bild);
+  SDL_Surface* geladen = zp::LoadPicture(home + "bild");
+  ASSERT_NE(geladen, nullptr);
+  EXPECT_EQ(geladen->w, 7);
+  EXPECT_EQ(geladen->h, 5);
+  EXPECT_EQ(geladen->format->format, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FreeSurface(geladen);
+  ASSERT_EQ(::mkfifo((home + "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(zp::LoadPicture(home + "pipe"), nullptr);
+  EXPECT_EQ(zp::LoadPicture(home + "fehlt"), nullptr);
 }
 
 TEST(SingleInstance, SecondStartAsksTheFirstToTheFront) {

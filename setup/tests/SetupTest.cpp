@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <thread>
 
 #include "library/Container.h"
@@ -326,6 +327,36 @@ TEST_F(SetupTest, EndeWhileCopyingCancelsWithoutAStateFile) {
   EXPECT_FALSE(katalog_.KatalogGeaendert);
   EXPECT_LT(fenster_.Ereignislaeufe, kAnzahl);
   EXPECT_EQ(ordner_.Betriebsart, config::BetriebSetup);
+}
+
+TEST_F(SetupTest, KilledAnywhereTheStateFileIsThePreviousOneOrTheWholeNewOne) {
+  const std::string w = Arbeitsordner();
+  const std::string zustand = ordner_.Systemordner + "g_zelo.inf", zeiger = ordner_.Systemordner + "dmachine.inf";
+  const auto installieren = [&] { Ausfuehren({Pfad(w), Knopf(SetupSchritt::Weiter)}); };
+  // One whole run measures how long an installation takes here.
+  const int64_t dauer = test::KilledInAChild(installieren, int64_t{120} * 1000 * 1000);
+  const std::string ganz = Lesen(zustand);
+  ASSERT_FALSE(ganz.empty());
+  std::mt19937 rng(17);
+  int mittendrin = 0;
+  for (int i = 0; i < 30; ++i) {
+    SCOPED_TRACE(i);
+    // Every other run finds no installation before it, the others the whole one.
+    if (i % 2 == 0) fs::remove_all(ordner_.Systemordner);
+    const std::string vorher = Lesen(zustand), zeigerVorher = Lesen(zeiger);
+    const int64_t lief = test::KilledInAChild(installieren, static_cast<int64_t>(rng() % static_cast<uint32_t>(dauer + 1)));
+    mittendrin += lief < dauer;
+    const std::string nachher = Lesen(zustand);
+    if (nachher != vorher) {
+      library::Katalog k;
+      ASSERT_EQ(library::KatalogLadenGeprueft(k, zustand), library::Katalogbefund::Heil);
+      EXPECT_EQ(k.Kopf.Arbeitsordner(), w);
+      for (int n = 1; n <= kAnzahl; ++n) EXPECT_EQ(k.SampleOrt[static_cast<size_t>(n)], library::kOrtCache) << n;
+    }
+    const std::string z = Lesen(zeiger);
+    EXPECT_TRUE(z == zeigerVorher || z == "\"" + w + "\"\r\n\"" + w + "\"\r\n") << z;
+  }
+  EXPECT_GE(mittendrin, 10) << "most runs must end before the installation did";
 }
 
 TEST_F(SetupTest, EscapeAsksBeforeEnding) {

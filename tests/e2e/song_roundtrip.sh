@@ -171,24 +171,27 @@ open_save_dialog() {  # name
   settle 20 || true
   shot $1
 }
-# The save dialog's song name and composer fields (860 x 640, centred on the screen).
+# The save dialog's file name, song name and composer fields (860 x 640, centred on the screen).
 song_field="340 648 700 30"
 composer_field="340 688 700 30"
+name_field="340 572 700 30"
 open_save_dialog save_dialog
 # The dialog gives a name without a dot the chosen file type's extension.
 saved_mix() { find "$HOME/zelo" -maxdepth 1 -type f -name 'roundtrip.*' ! -name '*.tmp-*' ! -name '*.bak' -size +0 | head -1; }
 check "[ -z \"\$(saved_mix)\" ]" "no mix file before the save"
-# The name field has the keyboard; Tab leads on to the song name and the composer.
+# The name field has the keyboard; Tab leads on to the song name and the composer. Each field is
+# seen to take its text before Tab moves on, so a lost key shows as the field it was meant for.
 xdotool type --delay 40 roundtrip
+need save_dialog_name "the file name stands in its field" \
+  '[ "$(changed save_dialog save_dialog_name "$name_field")" -gt 100 ]'
 xdotool key Tab
 xdotool type --delay 40 "Night Drive"
+need save_dialog_song "Tab leads on to the song name, which stands in its field" \
+  '[ "$(changed save_dialog save_dialog_song "$song_field")" -gt 100 ]'
 xdotool key Tab
 xdotool type --delay 40 "Ada Lovelace"
-typed() {
-  [ "$(changed save_dialog save_dialog_filled "$song_field")" -gt 100 ] &&
-    [ "$(changed save_dialog save_dialog_filled "$composer_field")" -gt 100 ]
-}
-need save_dialog_filled "the song name and the composer stand in their fields" typed
+need save_dialog_filled "Tab leads on to the composer, who stands in the field" \
+  '[ "$(changed save_dialog save_dialog_filled "$composer_field")" -gt 100 ]'
 # The keys typed last may still be on their way: the fields as they come to rest.
 settle 20 || true
 shot save_dialog_filled

@@ -4,7 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -66,6 +71,28 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+int64_t KilledInAChild(const std::function<void()>& work, int64_t afterUs) {
+  using Uhr = std::chrono::steady_clock;
+  const auto start = Uhr::now();
+  const pid_t kind = ::fork();
+  if (kind == 0) {
+    work();
+    ::_exit(0);
+  }
+  if (kind < 0) return 0;
+  const auto bis = start + std::chrono::microseconds(afterUs);
+  int status = 0;
+  while (::waitpid(kind, &status, WNOHANG) == 0) {
+    if (Uhr::now() >= bis) {
+      ::kill(kind, SIGKILL);
+      ::waitpid(kind, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  return std::chrono::duration_cast<std::chrono::microseconds>(Uhr::now() - start).count();
 }
 
 }  // namespace zelo::test

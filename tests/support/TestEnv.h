@@ -1,6 +1,8 @@
 #pragma once
 // Test environment helpers shared by every test program.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zelo::test {
@@ -22,5 +24,10 @@ std::string SourceFolder();
 /// Writes a file, creating its folders.
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+
+/// Runs `work` in a child process (as after kill -9, nothing of it is cleaned up) and kills it
+/// with SIGKILL `afterUs` microseconds after it began, unless it ended before. Returns the
+/// microseconds the child ran (to its end, or to the kill).
+int64_t KilledInAChild(const std::function<void()>& work, int64_t afterUs);
 
 }  // namespace zelo::test

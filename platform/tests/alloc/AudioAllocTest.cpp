@@ -2,12 +2,15 @@
 // allocation made while the mix renders (the manual device renders on the calling thread, in
 // the same code the device's thread runs), and drives the engine through what a session does
 // to it in between: voices start and stop, volume, pan, master, tempo, the drum effects and
-// the effect unit with every section on.
+// the effect unit with every section on; and an export, whose worker thread renders the same
+// mix into a file.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <chrono>
 #include <new>
+#include <thread>
 
 #include "platform/tests/AudioProben.h"
 
@@ -15,15 +18,22 @@ namespace {
 
 thread_local bool tMischt = false;
 std::atomic<long> gImMixAngelegt{0};
+// While set, every allocation on another thread than the test's counts: the export's worker.
+std::atomic<bool> gExportZaehlt{false};
+const std::thread::id gTestThread = std::this_thread::get_id();
+
+bool Zaehlt() {
+  return tMischt || (gExportZaehlt.load(std::memory_order_relaxed) && std::this_thread::get_id() != gTestThread);
+}
 
 void* Anlegen(std::size_t n) {
-  if (tMischt) gImMixAngelegt.fetch_add(1, std::memory_order_relaxed);
+  if (Zaehlt()) gImMixAngelegt.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 
 void* AnlegenAusgerichtet(std::size_t n, std::align_val_t a) {
-  if (tMischt) gImMixAngelegt.fetch_add(1, std::memory_order_relaxed);
+  if (Zaehlt()) gImMixAngelegt.fetch_add(1, std::memory_order_relaxed);
   const auto al = static_cast<std::size_t>(a);
   if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
   throw std::bad_alloc();
@@ -104,6 +114,27 @@ TEST_F(AudioAllocTest, TheMixNeverAllocates) {
   StartMix();
   Mischen(3000);
   EXPECT_EQ(gImMixAngelegt.load(), 0) << "allocations while the mix rendered";
+}
+
+TEST_F(AudioAllocTest, AnExportsWorkerNeverAllocates) {
+  Container c({Constant(20000, 8000, 8000), Sine(30000, 440, 9000)});
+  for (int k = 0; k < 8; ++k) ASSERT_TRUE(Play(c, static_cast<size_t>(k % 2), {k, 3000 * k, 0, 0, 256}));
+  for (const char* d : {"DFilterLed", "DEchoLed", "DDistortionLed"}) engine_.RDrum(d, 1, 0);
+  // Long enough that the worker fills and flushes its file buffer many times over.
+  const int64_t laenge = 400000;
+  ASSERT_EQ(engine_.AExport(zelo::test::FreshHome() + "export.wav", laenge * 4), -1);
+  gExportZaehlt = true;
+  StartMix();
+  for (int i = 0; i < 20000 && engine_.Mix().TimeFrames() < laenge + 1000; ++i) {
+    Mischen(300);  // the muted device goes on rendering meanwhile
+    if (i % 50 == 0) engine_.ASetFader(i % 8, 1000 + i);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  gExportZaehlt = false;
+  EXPECT_GE(engine_.Mix().TimeFrames(), laenge);
+  engine_.AStop();
+  ASSERT_EQ(engine_.AExport("", 0), -1);
+  EXPECT_EQ(gImMixAngelegt.load(), 0) << "allocations while the export rendered";
 }
 
 }  // namespace
