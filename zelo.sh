@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libimgui-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev libimgui-dev
   libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libsndfile1-dev libmp3lame-dev libmpg123-dev librubberband-dev libsamplerate0-dev
   libcairo2-dev libpango1.0-dev libespeak-ng-dev espeak-ng-data

@@ -1,6 +1,7 @@
 #include "platform/Picture.h"
 
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cstring>
 
@@ -63,8 +64,34 @@ std::optional<PictureSize> PictureHeaderSize(const uint8_t* d, size_t n) {
   return std::nullopt;
 }
 
+namespace {
+
+// PNG through libpng's reader of memory, which ends at the data's end: the image library's own
+// PNG path reads on past a cut-off file and can loop there for ever.
+SDL_Surface* DecodePng(const uint8_t* data, size_t size) {
+  png_image bild{};
+  bild.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&bild, data, size)) return nullptr;
+  // BGRA in memory is ARGB8888 read as 32-bit words on this byte order.
+  static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN);
+  bild.format = PNG_FORMAT_BGRA;
+  SDL_Surface* s = nullptr;
+  if (bild.width >= 1 && bild.height >= 1 && bild.width <= kPictureSideLimit && bild.height <= kPictureSideLimit)
+    s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(bild.width), static_cast<int>(bild.height), 32,
+                                       SDL_PIXELFORMAT_ARGB8888);
+  if (!s || !png_image_finish_read(&bild, nullptr, s->pixels, s->pitch, nullptr)) {
+    png_image_free(&bild);
+    if (s) SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+}  // namespace
+
 SDL_Surface* DecodePicture(const uint8_t* data, size_t size) {
   if (!PictureHeaderSize(data, size) || size > static_cast<size_t>(kPictureLimit)) return nullptr;
+  if (data[0] == 0x89) return DecodePng(data, size);
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!rw) return nullptr;
   SDL_Surface* geladen = IMG_Load_RW(rw, 1);
