@@ -335,6 +335,7 @@ struct ImGuiDateidialoge::Sitzung {
   bool fokusName = true;
   int scrollZu = -1;
   bool anderesFeld = false;  // the song or composer field has the keyboard
+  bool keinFeldVorher = false;  // no field had the keyboard at the end of the last frame
   bool comboOffen = false;   // the file types are dropped down
   double listenklick = -1e9;  // when an entry was last clicked
   std::map<std::string, std::array<float, 4>> zeilen;
@@ -832,8 +833,12 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
       }
     }
     // Typing goes to the name field whenever no other field has the keyboard: after Return,
-    // a click in the lists or a new folder.
-    if (!ImGui::IsAnyItemActive() && !s.anderesFeld && !s.comboOffen) s.fokusName = true;
+    // a click in the lists or a new folder. Not while Tab moves the keyboard on: between two
+    // fields there may be a frame in which neither has it, and the name field would take it.
+    const bool keinFeld = !ImGui::IsAnyItemActive() && !s.anderesFeld && !s.comboOffen &&
+                          !ImGui::IsKeyDown(ImGui::GetKeyIndex(ImGuiKey_Tab));
+    if (keinFeld && s.keinFeldVorher) s.fokusName = true;
+    s.keinFeldVorher = keinFeld;
     ImGui::End();
 
     // The question before a file is replaced: Return and Escape keep the file (No).

@@ -101,6 +101,8 @@ void ApplyStyle() {
   c[ImGuiCol_ModalWindowDimBg] = ImVec4(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
+constexpr float kLaengsterFrame = 0.05f;  // seconds a frame counts for at most
+
 // Boxes are plain windows, not ImGui modals: the box is modal by its own loop, and a modal's
 // dimming layer would be painted opaque by SDL's software renderer, which ignores vertex alpha.
 constexpr ImGuiWindowFlags kBoxFlags = ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
@@ -256,6 +258,10 @@ void ImGuiHost::RunModal(const std::function<bool()>& frame) {
     }
     if (idle_) idle_();
     ImGui_ImplSDL2_NewFrame();
+    // A key counts as held by frame time: one slow frame (a busy machine) before its release
+    // arrives would otherwise pass the repeat delay at once and press it twice, so one Tab
+    // would skip a field. Each frame counts for at most a twentieth of a second.
+    io.DeltaTime = std::min(io.DeltaTime, kLaengsterFrame);
     if (!SDL_GetMouseFocus() && impl_->pointerFromEvents) io.MousePos = impl_->pointer;
     ImGui::NewFrame();
     running = frame();

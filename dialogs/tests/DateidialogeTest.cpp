@@ -317,6 +317,23 @@ TEST_F(DateidialogTest, SaveGetsTheTypesExtensionTheFieldsAndTheEmbedChoice) {
   EXPECT_TRUE(d->GetSavePlusSave());
 }
 
+TEST_F(DateidialogTest, OneTabHeldThroughASlowFrameMovesOnOneField) {
+  // On a busy machine the frame after a key's press may take long before its release arrives;
+  // that must not count as holding the key until it repeats.
+  d->SetMixSongName("Old song");
+  d->SetMixComposerName("Old composer");
+  Skript({Text("slow"), [] { Halten(SDLK_TAB, KMOD_NONE, true); },
+          [] {
+            SDL_Delay(400);  // this frame is slow, and the release comes after it
+            Halten(SDLK_TAB, KMOD_NONE, false);
+          },
+          Text("New song"), Taste(SDLK_RETURN)});
+  d->DoMixSaveDlg(nullptr);
+  EXPECT_EQ(d->DLG_GetResult(), wurzel + "slow.zub");
+  EXPECT_EQ(d->GetMixSongName(), "New song");
+  EXPECT_EQ(d->GetMixComposerName(), "Old composer");
+}
+
 TEST_F(DateidialogTest, ReplacingAFileIsAskedFirst) {
   bool gefragt = false, nachNein = true;
   Skript({Text("song"), Taste(SDLK_RETURN),
