@@ -1,4 +1,5 @@
 #include "dialogs/ImGuiDateidialoge.h"
+#include "dialogs/Kleindialoge.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -54,19 +55,6 @@ std::vector<std::string> Teilen(const std::string& text, char trenner) {
     von = bis + 1;
   }
   return teile;
-}
-
-bool GueltigesUtf8(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const size_t folge = c < 0x80 ? 0 : (c >= 0xC2 && c <= 0xDF) ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c >= 0xF0 && c <= 0xF4) ? 3 : 9;
-    if (folge == 9 || i + folge >= s.size() + (folge == 0 ? 1 : 0)) return false;
-    for (size_t k = 1; k <= folge; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += folge + 1;
-  }
-  return true;
 }
 
 // What a file system name shows as: itself when it is UTF-8, else read as Windows-1252.
