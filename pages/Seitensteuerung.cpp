@@ -562,9 +562,9 @@ void Seitensteuerung::InfoBild() {
     platform::Farbe farbe = config::HatKennung(u_.ordner, "ENGLAND") ? platform::Farbe{0, 0, 0, 255}
                                                                         : platform::Farbe{255, 255, 255, 255};
     font.XVersatz = font.YVersatz = 0;
-    // The text is set in centred lines that keep inside the box.
-    const std::vector<std::string> zeilen =
-        Umbrechen(u_.texte[193], t.Breite, [&](const std::string& z) { return u_.fonts.Measure(font, z).first; });
+    // The text is set in centred lines that keep inside the box, a twentieth of it from its sides.
+    const std::vector<std::string> zeilen = Umbrechen(u_.texte[193], t.Breite - t.Breite / 10,
+                                                      [&](const std::string& z) { return u_.fonts.Measure(font, z).first; });
     const int zeilenhoehe = u_.fonts.Measure(font, "Ag").second;
     const int sichtbar = zeilenhoehe > 0 ? std::min<int>(static_cast<int>(zeilen.size()), t.Hoehe / zeilenhoehe) : 0;
     int zy = y + t.Y + (t.Hoehe - sichtbar * zeilenhoehe) / 2;

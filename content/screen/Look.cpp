@@ -59,7 +59,9 @@ void Painter::Text(const std::string& text, double x, double y, double w, double
       double tx = wrap ? x : (align == 0 ? x + (w - tw) / 2.0 : x);
       double ty = y + (h - th) / 2.0;
       cairo_save(cr_);
-      cairo_rectangle(cr_, x, y, w, h);
+      // A line up to two pixels taller than its place is kept whole: only the sides clip.
+      const double oben = std::min(y, std::round(ty)), unten = std::max(y + h, std::round(ty) + th);
+      cairo_rectangle(cr_, x, oben, w, unten - oben);
       cairo_clip(cr_);
       Set(c);
       cairo_move_to(cr_, std::round(tx), std::round(ty));

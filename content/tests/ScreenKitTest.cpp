@@ -148,7 +148,7 @@ TEST(ScreenKitTexts, FieldTextsStayInsideTheirFieldsAtEveryLayout) {
         EXPECT_LE(h, r.H);
         continue;
       }
-      auto zeilen = pages::Umbrechen(t, r.B, [&](const std::string& z) { return fonts.Measure(schrift, z).first; });
+      auto zeilen = pages::Umbrechen(t, r.B - r.B / 10, [&](const std::string& z) { return fonts.Measure(schrift, z).first; });
       for (auto& z : zeilen) EXPECT_LE(fonts.Measure(schrift, z).first, r.B) << z;
       EXPECT_LE(static_cast<int>(zeilen.size()) * fonts.Measure(schrift, "Ag").second, r.H);
     }
