@@ -64,7 +64,9 @@ bool ImGuiKleindialoge::Eingabebox(Eingabefelder& felder) {
       ImGui::Spacing();
       if (ImGui::Button(abbrechen.c_str(), ImVec2(platform::DialogPx(110), 0)) || Taste(ImGuiKey_Escape)) fertig = true;
       ImGui::SameLine(ImGui::GetWindowWidth() - platform::DialogPx(110) - ImGui::GetStyle().WindowPadding.x);
+      platform::PushDefaultButtonLook();
       if (ImGui::Button(ok.c_str(), ImVec2(platform::DialogPx(110), 0)) || enter) fertig = bestaetigt = true;
+      platform::PopDefaultButtonLook();
     }
     ImGui::End();
     erstes = false;
@@ -99,7 +101,9 @@ Hilfeantwort ImGuiKleindialoge::Hilfefrage(const Hilfefelder& felder) {
       }
       ImGui::SameLine();
       if (erstes) ImGui::SetKeyboardFocusHere();
+      platform::PushDefaultButtonLook();
       if (ImGui::Button(ok.c_str(), ImVec2(platform::DialogPx(110), 0)) || Taste(ImGuiKey_Enter)) fertig = true;
+      platform::PopDefaultButtonLook();
       if (felder.DritterSichtbar) {
         ImGui::SameLine();
         if (ImGui::Button(dritter.c_str(), ImVec2(platform::DialogPx(110), 0))) {

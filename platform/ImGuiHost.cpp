@@ -234,6 +234,17 @@ void ImGuiHost::SetScale(float scale) {
   io.Fonts->SetTexID(static_cast<ImTextureID>(impl_->fontTexture));
 }
 
+void PushDefaultButtonLook() {
+  ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.33f, 0.38f, 0.46f, 1.0f));
+  ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(1.0f, 0.65f, 0.25f, 1.0f));
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, std::max(1.0f, DialogPx(2)));
+}
+
+void PopDefaultButtonLook() {
+  ImGui::PopStyleVar();
+  ImGui::PopStyleColor(2);
+}
+
 float DialogPx(float px) {
   const float font = ImGui::GetCurrentContext() ? ImGui::GetFontSize() : kBaseFont;
   return std::round(px * font / kBaseFont);
@@ -331,16 +342,9 @@ Answer ImGuiHost::MessageBox(const MessageRequest& request) {
         const bool standard = static_cast<int>(i) == def;
         if (standard && first) ImGui::SetKeyboardFocusHere();
         // The default button, the one Return gives, stands out with a light frame and face.
-        if (standard) {
-          ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.33f, 0.38f, 0.46f, 1.0f));
-          ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(1.0f, 0.65f, 0.25f, 1.0f));
-          ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, std::max(1.0f, DialogPx(2)));
-        }
+        if (standard) PushDefaultButtonLook();
         if (ImGui::Button(buttons[i].first, ImVec2(DialogPx(96), 0))) answer = buttons[i].second;
-        if (standard) {
-          ImGui::PopStyleVar();
-          ImGui::PopStyleColor(2);
-        }
+        if (standard) PopDefaultButtonLook();
       }
       if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))) answer = buttons[static_cast<size_t>(def)].second;
       if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) answer = EscapeAnswer(request.buttons);

@@ -18,6 +18,10 @@ class Window;
 /// A dialog size given in pixels of the largest layout, at the dialogs' current scale (call
 /// inside a dialog's frame).
 float DialogPx(float px);
+/// The look of a question's default button (the answer Return gives) for the buttons drawn
+/// between the two calls: an amber frame and a lighter face.
+void PushDefaultButtonLook();
+void PopDefaultButtonLook();
 
 class ImGuiHost final : public DialogHost {
  public:
