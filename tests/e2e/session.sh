@@ -42,7 +42,8 @@ start_xvfb() {
     Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -ardelay 60000 -arinterval 1000 >/dev/null 2>&1 &
     xvfb=$!
     export DISPLAY=":$n"
-    for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+    # A busy machine may take many seconds to bring the server up.
+    for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
     [ "$(tr -d ' \n' < "/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb" ] && return 0
     kill $xvfb 2>/dev/null || true
     xvfb=
