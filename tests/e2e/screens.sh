@@ -65,9 +65,23 @@ one_layout() {  # screen width, height, layout name, Skalierung
   # A fresh home: the setup dialog; Escape ends the program without installing.
   rm -rf "$HOME" "$TMPDIR"
   mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$TMPDIR"
-  "$data/zelo" &
-  zelo=$!
-  away
+  # The first client of a server that has just come up is at times refused on a busy machine:
+  # a program that ended at once is started once more.
+  local try
+  for try in 1 2; do
+    "$data/zelo" &
+    zelo=$!
+    away
+    local end=$((SECONDS + deadline))
+    while kill -0 $zelo 2>/dev/null && [ $SECONDS -lt $end ]; do
+      shot setup
+      setup_dialog_shown setup && break
+      sleep 0.2
+    done
+    kill -0 $zelo 2>/dev/null && break
+    wait $zelo || true
+    echo "note: the program could not reach the X server at its first start; starting it again"
+  done
   await_shot setup "setup_dialog_shown setup" "the setup dialog shows at $3"
   focus_window
   # A move the dialog sees, so no button under the pointer's first place stays lit.
