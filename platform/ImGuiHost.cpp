@@ -19,8 +19,8 @@ struct ImGuiHost::Impl {
   SDL_Texture* fontTexture = nullptr;
   SDL_Renderer* renderer = nullptr;
   bool quitRequested = false;
-  // Where the last pointer event of the dialog's loop put the pointer; used when SDL names
-  // no window under the pointer (the offscreen driver never does), so clicks still land.
+  // Where the last pointer event of the dialog's loop put the pointer; it stands for the
+  // pointer while it is over the window, so clicks land where the user sees them.
   bool pointerFromEvents = false;
   ImVec2 pointer;
 };
@@ -301,7 +301,10 @@ void ImGuiHost::RunModal(const std::function<bool()>& frame) {
     }
     if (idle_) idle_();
     ImGui_ImplSDL2_NewFrame();
-    if (!SDL_GetMouseFocus() && impl_->pointerFromEvents) io.MousePos = impl_->pointer;
+    // The pointer's own events are the surest source: the global pointer state the backend
+    // reads can stay where the pointer was when the window appeared (an X server without a
+    // window manager), which left one button of the setup dialog lit and took every click.
+    if (impl_->pointerFromEvents) io.MousePos = impl_->pointer;
     ImGui::NewFrame();
     running = frame();
     ImGui::Render();
