@@ -39,7 +39,9 @@ start_xvfb() {
     # A key xdotool taps is never held long enough to repeat on purpose; on a starved machine the
     # server could still start repeating a tapped Space before its release is handled, and a
     # second Space stops the song it just started.
-    Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -ardelay 60000 -arinterval 1000 >/dev/null 2>&1 &
+    # -noreset: the server must not reset when its last client leaves (the readiness probe, a
+    # program that ended), or the next program may meet it resetting and find no display.
+    Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset -ardelay 60000 -arinterval 1000 >/dev/null 2>&1 &
     xvfb=$!
     export DISPLAY=":$n"
     # A busy machine may take many seconds to bring the server up.
