@@ -143,6 +143,7 @@ void Transportseite::Aufnahmefortschritt() {
   if (v_.seiten_ && v_.seiten_->SeiteAktiv(pages::Hauptbild | pages::Matrix)) v_.aufnahme_->Fortschritt();
 }
 void Transportseite::Zeitarbeiten() {
+  v_.Hoverhilfe();
   if (v_.ansicht_) v_.ansicht_->Zeitarbeit();
   if (v_.gruppen_) v_.gruppen_->ScrollzielUebernehmen();
 }

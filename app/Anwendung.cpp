@@ -232,6 +232,8 @@ void Anwendung::FLoad1() {
   layout_ = config::LayoutWaehlen(schirm, config::GrafikordnerDa(ordner_.Datenordner));
   ordner_.Grafikordner = ordner_.Datenordner + layout_.Grafikunterordner;
   ordner_.Grafikbuchstabe = layout_.Grafikbuchstabe;
+  // Message boxes, menus and dialogs take the layout's size, as the pages do.
+  if (echteDialoge_) echteDialoge_->SetScale(static_cast<float>(layout_.Skalierung) / 40.0f);
 }
 
 void Anwendung::Startbilder() {

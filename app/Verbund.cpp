@@ -15,6 +15,7 @@
 #include "arrangement/Ansichtsteuerung.h"
 #include "arrangement/Mixverwaltung.h"
 #include "dialogs/Fortschritt.h"
+#include "dialogs/Hilfe.h"
 #include "dialogs/ImGuiDateidialoge.h"
 #include "dialogs/ImGuiKleindialoge.h"
 #include "dialogs/Menuefenster.h"
@@ -28,6 +29,7 @@
 #include "pages/Seitensteuerung.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/SingleInstance.h"
 #include "platform/ImGuiHost.h"
 #include "platform/audio/SoundFiles.h"
 #include "setup/ImGuiSetupFenster.h"
@@ -67,16 +69,18 @@ class Verbund::Programmteil final : public pages::Programmbedienung, public page
   void NormalZeiger() override { app_.NormalZeiger(); }
   void ZeigeWindow() override { app_.ZeigeWindow(); }
 
-  // No help picture is shown over the pages: the help is the help prompt and the hover tip.
-  bool HilfebildSichtbar() override { return false; }
-  void HilfeVerbergen() override {}
+  // The help picture over the pages is the hover tip.
+  bool HilfebildSichtbar() override { return verbund_.hilfetip_ && verbund_.hilfetip_->Sichtbar(); }
+  void HilfeVerbergen() override {
+    if (verbund_.hilfetip_) verbund_.hilfetip_->HilfeVerbergen();
+  }
   void DiskMenue(int x, int y) override {
     dialogs::Menuefenster& m = verbund_.Menue();
     m.VersatzX = app_.Layout().VersatzX;
     m.VersatzY = app_.Layout().VersatzY;
     m.DiskMenue(1, x - m.VersatzX, y - m.VersatzY);
   }
-  void HilfePrompt() override { verbund_.offene_.Melden("HilfePrompt"); }
+  void HilfePrompt() override { verbund_.HilfePrompt(); }
   bool ExternerDialogOffen() override { return verbund_.menue_ && verbund_.menue_->ExternerDialog; }
   void ExternerDialogMarkieren() override {}  // the file dialogs run inside the program's window
   void DLG_CloseExternal() override {
@@ -334,6 +338,47 @@ void Verbund::Verbinden(Anwendung& anwendung) {
 }
 
 pages::Aktionen& Verbund::Aktionen() { return *aktionen_; }
+
+void Verbund::HilfePrompt() {
+  Anwendung& a = *app_;
+  if (!a.ImGuiDialoge()) return;  // the prompt needs the real window
+  dialogs::ImGuiKleindialoge kleine(*a.ImGuiDialoge());
+  const std::string credits = platform::ReadWholeFile(a.Ordner().Datenordner + "credits.txt").value_or("");
+  auto oeffnen = [](const std::string& datei) { platform::OpenWithDesktop(datei); };
+  // A changed option must reach the state file at the end of the run.
+  if (dialogs::HilfefrageZeigen(a.Texte(), kleine, katalog_.Kopf.Hilfeabfrage, a.Ordner().Hilfedatei(), oeffnen, credits))
+    katalog_.KatalogGeaendert = true;
+}
+
+void Verbund::Hoverhilfe() {
+  Anwendung& a = *app_;
+  if (!katalog_.Kopf.Hilfeabfrage || !eingabe_ || !a.Fenster()) return;
+  if (!hilfetip_) {
+    hilfetip_ = std::make_unique<dialogs::Hilfetip>(a.Fenster(), a.Fonts());
+    // The tip took its place from the window: an open sample editor is drawn there again.
+    hilfetip_->editorNeuZeichnen = [this] { Fx().SEDraw(0); };
+  }
+  if (hilfetip_->Sichtbar()) return;
+  const bool links = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+  int x = 0, y = 0;
+  const int n = eingabe_->Hilfeelement(links, x, y);
+  if (n == 0) return;
+  std::string text = a.Objekte()[n].Text;
+  // Over the sample list the tip names the sample under the pointer.
+  if (n == 3 && gruppen_) {
+    const int sample = gruppen_->SampleUnter(x, y);
+    if (!library::Katalog::IstNummer(sample) || sample == 0) return;
+    const auto i = static_cast<size_t>(sample);
+    text = katalog_.SampleName[i] + "\r\n" + katalog_.SampleName2[i];
+  }
+  if (text.empty()) return;
+  const size_t ai = static_cast<size_t>(std::clamp<int>(a.Layout().Aufloesungsindex, 0, 12));
+  hilfetip_->Schrift = a.Fonttabelle()[2][ai];
+  hilfetip_->LayoutBreite = a.Layout().Breite;
+  hilfetip_->VersatzX = a.Layout().VersatzX;
+  hilfetip_->VersatzY = a.Layout().VersatzY;
+  hilfetip_->HilfeZeigen(x, y, text);
+}
 
 dialogs::Menuefenster& Verbund::Menue() {
   Anwendung& a = *app_;

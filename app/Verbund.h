@@ -41,6 +41,7 @@ class Transportsteuerung;
 }
 namespace zelo::dialogs {
 class Fortschrittsbox;
+class Hilfetip;
 class ImGuiDateidialoge;
 class Menuefenster;
 }  // namespace zelo::dialogs
@@ -190,6 +191,12 @@ class Verbund final : public Subsysteme {
   void GruppenknopfBlinken();
   /// Makes the disk part and the sample registration it shares with the import.
   void DiskAnlegen();
+  /// The help prompt (element 65, F1) with its hover-help option and the medium's credits.
+  void HilfePrompt();
+  /// The timer's hover help: with the option on, a tip over the Help element the pointer rests on.
+  void Hoverhilfe();
+  /// The hover tip, made with the window; null before and in tests without one.
+  dialogs::Hilfetip* Hilfetip() { return hilfetip_.get(); }
 
  private:
   // The parts of what the pages ask for (Verbund.cpp says who serves which).
@@ -234,6 +241,7 @@ class Verbund final : public Subsysteme {
   std::unique_ptr<widgets::Bildbox> sampi_;  // the popup picture box, once the window exists
   std::unique_ptr<dialogs::Menuefenster> menue_;  // the menu window, once the dialogs exist
   std::unique_ptr<dialogs::ImGuiDateidialoge> dateidialoge_;  // its file dialogs, in the real window
+  std::unique_ptr<dialogs::Hilfetip> hilfetip_;  // the hover tip, once the window exists
 
   // The sample library.
   library::Katalog katalog_;

@@ -9,20 +9,37 @@
 namespace zelo::dialogs {
 
 bool HilfefrageZeigen(const text::Texte& texte, Kleindialoge& dialoge, bool& option, const std::string& hilfedatei,
-                      const std::function<void(const std::string&)>& oeffnen) {
+                      const std::function<void(const std::string&)>& oeffnen, const std::string& credits) {
   Hilfefelder f;
   f.Titel = texte[190];
   f.Frage = texte[189];
   f.HilfeKnopf = texte[186];
   f.OK = texte[185];
   f.Dritter = texte[187];
+  f.DritterSichtbar = !credits.empty();
   f.Option = texte[188];
   f.OptionAn = option;
   const Hilfeantwort a = dialoge.Hilfefrage(f);
   const bool geaendert = a.OptionAn != option;
   option = a.OptionAn;
   if (a.HilfeOeffnen && oeffnen) oeffnen(hilfedatei);
+  if (a.DritterGedrueckt && !credits.empty()) dialoge.Textfenster(texte[187], AnzeigetextAusDatei(credits));
   return geaendert;
+}
+
+std::string AnzeigetextAusDatei(const std::string& bytes) {
+  // Text files of the medium are Windows-1252; one written as UTF-8 is shown as it is.
+  const std::string utf8 = GueltigesUtf8(bytes) ? bytes : platform::Utf8FromAnsi(bytes);
+  std::string r;
+  r.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] != '\r') {
+      r += utf8[i];
+    } else if (i + 1 >= utf8.size() || utf8[i + 1] != '\n') {
+      r += '\n';
+    }
+  }
+  return r;
 }
 
 namespace {

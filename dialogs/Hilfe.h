@@ -19,9 +19,14 @@ class Kleindialoge;
 
 /// Shows the help prompt with the option as it is. A changed option is stored and reported
 /// (the caller then marks the catalogue changed, so the state file keeps it). The help-file
-/// button hands `hilfedatei` to `oeffnen`. Returns true when the option changed.
+/// button hands `hilfedatei` to `oeffnen`. With `credits` (the medium's credits file, as read)
+/// the prompt offers them; their button shows them in a text window titled by text 187.
+/// Returns true when the option changed.
 bool HilfefrageZeigen(const text::Texte& texte, Kleindialoge& dialoge, bool& option, const std::string& hilfedatei,
-                      const std::function<void(const std::string&)>& oeffnen);
+                      const std::function<void(const std::string&)>& oeffnen, const std::string& credits = {});
+
+/// A text file's bytes (Windows-1252 or UTF-8, CR LF or LF) as UTF-8 lines split at "\n".
+std::string AnzeigetextAusDatei(const std::string& bytes);
 
 class Hilfetip {
  public:

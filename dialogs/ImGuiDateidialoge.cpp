@@ -1,4 +1,5 @@
 #include "dialogs/ImGuiDateidialoge.h"
+#include "dialogs/Kleindialoge.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -54,19 +55,6 @@ std::vector<std::string> Teilen(const std::string& text, char trenner) {
     von = bis + 1;
   }
   return teile;
-}
-
-bool GueltigesUtf8(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const size_t folge = c < 0x80 ? 0 : (c >= 0xC2 && c <= 0xDF) ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c >= 0xF0 && c <= 0xF4) ? 3 : 9;
-    if (folge == 9 || i + folge >= s.size() + (folge == 0 ? 1 : 0)) return false;
-    for (size_t k = 1; k <= folge; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += folge + 1;
-  }
-  return true;
 }
 
 // What a file system name shows as: itself when it is UTF-8, else read as Windows-1252.
@@ -173,7 +161,7 @@ void Symbol(bool ordner) {
   } else {
     dl->AddRect(ImVec2(p.x + 4, p.y + h * 0.16f), ImVec2(p.x + 14, p.y + h * 0.88f), IM_COL32(170, 180, 196, 255), 1.5f);
   }
-  ImGui::Dummy(ImVec2(20, h));
+  ImGui::Dummy(ImVec2(h * 1.2f, h));
   ImGui::SameLine(0, 4);
 }
 
@@ -608,7 +596,8 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
   bool erstes = true;
   host_.RunModal([&]() {
     const ImGuiIO& io = ImGui::GetIO();
-    const ImVec2 groesse(std::min(860.0f, io.DisplaySize.x - 20), std::min(speichernd ? 640.0f : 600.0f, io.DisplaySize.y - 20));
+    const ImVec2 groesse(std::min(platform::DialogPx(860), io.DisplaySize.x - 20),
+                         std::min(platform::DialogPx(speichernd ? 640.0f : 600.0f), io.DisplaySize.y - 20));
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(groesse, ImGuiCond_Always);
     if (erstes) ImGui::SetNextWindowFocus();
@@ -642,7 +631,7 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
                                 ImGui::GetFrameHeightWithSpacing() - st.ItemSpacing.y;
 
       // The places.
-      ImGui::BeginChild("##orte", ImVec2(190, listenHoehe), true);
+      ImGui::BeginChild("##orte", ImVec2(platform::DialogPx(190), listenHoehe), true);
       const bool orteUnterZeiger = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
       ImGui::TextDisabled("%s", tOrte.c_str());
       for (size_t i = 0; i < s.orte.size(); ++i) {
@@ -790,15 +779,15 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
           vorhoerer_(jetzt);
         }
         if (!eine) ImGui::BeginDisabled();
-        if (ImGui::Button(tHoeren.c_str(), ImVec2(140, 0)) && eine && tasten) vorhoerer_(s.ordner + dateien.front());
+        if (ImGui::Button(tHoeren.c_str(), ImVec2(platform::DialogPx(140), 0)) && eine && tasten) vorhoerer_(s.ordner + dateien.front());
         s.Merken("<hoeren>");
         if (!eine) ImGui::EndDisabled();
       }
 
       ImGui::SetCursorPosY(ImGui::GetWindowHeight() - st.WindowPadding.y - ImGui::GetFrameHeight());
-      const bool abbrechen = ImGui::Button(tAbbrechen.c_str(), ImVec2(120, 0));
-      ImGui::SameLine(ImGui::GetWindowWidth() - 120 - st.WindowPadding.x);
-      const bool ok = ImGui::Button(tOk.c_str(), ImVec2(120, 0));
+      const bool abbrechen = ImGui::Button(tAbbrechen.c_str(), ImVec2(platform::DialogPx(120), 0));
+      ImGui::SameLine(ImGui::GetWindowWidth() - platform::DialogPx(120) - st.WindowPadding.x);
+      const bool ok = ImGui::Button(tOk.c_str(), ImVec2(platform::DialogPx(120), 0));
       s.Merken("<ok>");
 
       // Keys: Return accepts from any field; the list's cursor and Backspace only while no
@@ -850,9 +839,12 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
         ImGui::TextUnformatted(tFrage.c_str());
         ImGui::TextColored(ImVec4(1.0f, 0.70f, 0.35f, 1.0f), "%s", Anzeige(s.fragePfad).c_str());
         ImGui::Spacing();
-        const bool ja = ImGui::Button(tJa.c_str(), ImVec2(110, 0));
+        const bool ja = ImGui::Button(tJa.c_str(), ImVec2(platform::DialogPx(110), 0));
         ImGui::SameLine();
-        const bool nein = ImGui::Button(tNein.c_str(), ImVec2(110, 0));
+        // No is the answer Return gives: it is marked as the default.
+        platform::PushDefaultButtonLook();
+        const bool nein = ImGui::Button(tNein.c_str(), ImVec2(platform::DialogPx(110), 0));
+        platform::PopDefaultButtonLook();
         if (!s.frageErstes && (ja || ImGui::IsKeyPressed(SDL_SCANCODE_Y, false))) {
           fertig(s.fragePfad);
           s.frage = false;

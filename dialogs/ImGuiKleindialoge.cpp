@@ -53,18 +53,20 @@ bool ImGuiKleindialoge::Eingabebox(Eingabefelder& felder) {
       ImGui::Spacing();
       ImGui::TextUnformatted(label1.c_str());
       if (erstes) ImGui::SetKeyboardFocusHere();
-      ImGui::SetNextItemWidth(420);
+      ImGui::SetNextItemWidth(platform::DialogPx(420));
       bool enter = ImGui::InputText("##feld1", feld1.data(), feld1.size(), ImGuiInputTextFlags_EnterReturnsTrue);
       ImGui::TextUnformatted(label2.c_str());
-      ImGui::SetNextItemWidth(420);
+      ImGui::SetNextItemWidth(platform::DialogPx(420));
       enter |= ImGui::InputText("##feld2", feld2.data(), feld2.size(), ImGuiInputTextFlags_EnterReturnsTrue);
       const float infoBreite = ImGui::CalcTextSize(info.c_str()).x;
       ImGui::SetCursorPosX(std::max(ImGui::GetStyle().WindowPadding.x, (ImGui::GetWindowWidth() - infoBreite) / 2));
       ImGui::TextDisabled("%s", info.c_str());
       ImGui::Spacing();
-      if (ImGui::Button(abbrechen.c_str(), ImVec2(110, 0)) || Taste(ImGuiKey_Escape)) fertig = true;
-      ImGui::SameLine(ImGui::GetWindowWidth() - 110 - ImGui::GetStyle().WindowPadding.x);
-      if (ImGui::Button(ok.c_str(), ImVec2(110, 0)) || enter) fertig = bestaetigt = true;
+      if (ImGui::Button(abbrechen.c_str(), ImVec2(platform::DialogPx(110), 0)) || Taste(ImGuiKey_Escape)) fertig = true;
+      ImGui::SameLine(ImGui::GetWindowWidth() - platform::DialogPx(110) - ImGui::GetStyle().WindowPadding.x);
+      platform::PushDefaultButtonLook();
+      if (ImGui::Button(ok.c_str(), ImVec2(platform::DialogPx(110), 0)) || enter) fertig = bestaetigt = true;
+      platform::PopDefaultButtonLook();
     }
     ImGui::End();
     erstes = false;
@@ -82,23 +84,33 @@ Hilfeantwort ImGuiKleindialoge::Hilfefrage(const Hilfefelder& felder) {
   const std::string hilfe = platform::Utf8FromAnsi(felder.HilfeKnopf) + "###hilfe";
   const std::string ok = platform::Utf8FromAnsi(felder.OK) + "###ok";
   const std::string option = platform::Utf8FromAnsi(felder.Option) + "###option";
-  Hilfeantwort a{felder.OptionAn, false};
+  const std::string dritter = platform::Utf8FromAnsi(felder.Dritter) + "###dritter";
+  Hilfeantwort a{felder.OptionAn, false, false};
   bool erstes = true, fertig = false;
   host_.RunModal([&]() {
     Mittig();
     if (erstes) ImGui::SetNextWindowFocus();
     if (ImGui::Begin(titel.c_str(), nullptr, kFest)) {
-      ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 420);
+      ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + platform::DialogPx(420));
       ImGui::TextUnformatted(frage.c_str());
       ImGui::PopTextWrapPos();
       ImGui::Spacing();
-      if (ImGui::Button(hilfe.c_str(), ImVec2(200, 0))) {
+      if (ImGui::Button(hilfe.c_str(), ImVec2(platform::DialogPx(200), 0))) {
         a.HilfeOeffnen = true;
         fertig = true;
       }
       ImGui::SameLine();
       if (erstes) ImGui::SetKeyboardFocusHere();
-      if (ImGui::Button(ok.c_str(), ImVec2(110, 0)) || Taste(ImGuiKey_Enter)) fertig = true;
+      platform::PushDefaultButtonLook();
+      if (ImGui::Button(ok.c_str(), ImVec2(platform::DialogPx(110), 0)) || Taste(ImGuiKey_Enter)) fertig = true;
+      platform::PopDefaultButtonLook();
+      if (felder.DritterSichtbar) {
+        ImGui::SameLine();
+        if (ImGui::Button(dritter.c_str(), ImVec2(platform::DialogPx(110), 0))) {
+          a.DritterGedrueckt = true;
+          fertig = true;
+        }
+      }
       ImGui::Checkbox(option.c_str(), &a.OptionAn);
       if (Taste(ImGuiKey_Escape)) {
         a.OptionAn = felder.OptionAn;  // Escape leaves the option as it was
@@ -110,6 +122,46 @@ Hilfeantwort ImGuiKleindialoge::Hilfefrage(const Hilfefelder& felder) {
     return !fertig;
   });
   return a;
+}
+
+void ImGuiKleindialoge::Textfenster(const std::string& titel, const std::string& text) {
+  const std::string kopf = platform::Utf8FromAnsi(titel) + "###zelo_text";
+  bool erstes = true, fertig = false;
+  host_.RunModal([&]() {
+    const ImGuiIO& io = ImGui::GetIO();
+    // Most of the screen, so a long text needs little scrolling even at the smallest layout.
+    const ImVec2 groesse(std::min(io.DisplaySize.x * 0.9f, platform::DialogPx(760)), io.DisplaySize.y * 0.8f);
+    Mittig();
+    ImGui::SetNextWindowSize(groesse, ImGuiCond_Always);
+    if (erstes) ImGui::SetNextWindowFocus();
+    constexpr ImGuiWindowFlags kFenster = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
+                                          ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings;
+    if (ImGui::Begin(kopf.c_str(), nullptr, kFenster)) {
+      const ImGuiStyle& st = ImGui::GetStyle();
+      const float knopfzeile = ImGui::GetFrameHeight() + st.ItemSpacing.y;
+      ImGui::BeginChild("##text", ImVec2(0, -knopfzeile), true);
+      if (erstes) ImGui::SetWindowFocus();
+      ImGui::PushTextWrapPos(0.0f);
+      ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+      ImGui::PopTextWrapPos();
+      // The keys scroll the text as in any reader.
+      const float zeile = ImGui::GetTextLineHeightWithSpacing();
+      const float seite = ImGui::GetWindowHeight() - 2 * zeile;
+      if (Taste(ImGuiKey_DownArrow)) ImGui::SetScrollY(ImGui::GetScrollY() + zeile);
+      if (Taste(ImGuiKey_UpArrow)) ImGui::SetScrollY(ImGui::GetScrollY() - zeile);
+      if (Taste(ImGuiKey_PageDown)) ImGui::SetScrollY(ImGui::GetScrollY() + seite);
+      if (Taste(ImGuiKey_PageUp)) ImGui::SetScrollY(ImGui::GetScrollY() - seite);
+      if (Taste(ImGuiKey_Home)) ImGui::SetScrollY(0);
+      if (Taste(ImGuiKey_End)) ImGui::SetScrollY(ImGui::GetScrollMaxY());
+      ImGui::EndChild();
+      ImGui::SetCursorPosX(ImGui::GetWindowWidth() - platform::DialogPx(110) - st.WindowPadding.x);
+      if (ImGui::Button("OK###ok", ImVec2(platform::DialogPx(110), 0)) || Taste(ImGuiKey_Enter) || Taste(ImGuiKey_Escape))
+        fertig = true;
+    }
+    ImGui::End();
+    erstes = false;
+    return !fertig;
+  });
 }
 
 }  // namespace zelo::dialogs

@@ -15,6 +15,7 @@ class ImGuiKleindialoge final : public Kleindialoge {
   explicit ImGuiKleindialoge(platform::ImGuiHost& host) : host_(host) {}
   bool Eingabebox(Eingabefelder& felder) override;
   Hilfeantwort Hilfefrage(const Hilfefelder& felder) override;
+  void Textfenster(const std::string& titel, const std::string& text) override;
 
  private:
   platform::ImGuiHost& host_;

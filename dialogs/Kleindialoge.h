@@ -7,9 +7,13 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelo::dialogs {
+
+/// True when `s` is well-formed UTF-8 (a file name or text file read from disk may be not).
+bool GueltigesUtf8(const std::string& s);
 
 /// The text input box: a heading, two labelled text fields, a small info line, Cancel and OK.
 struct Eingabefelder {
@@ -23,13 +27,14 @@ struct Eingabefelder {
   std::string OK;            ///< text 115, the default button
 };
 
-/// The help prompt: question, help-file button, OK, a hidden third button, the option box.
+/// The help prompt: question, help-file button, OK, the credits button, the option box.
 struct Hilfefelder {
   std::string Titel;         ///< text 190
   std::string Frage;         ///< text 189
   std::string HilfeKnopf;    ///< text 186
   std::string OK;            ///< text 185, the default button
-  std::string Dritter;       ///< text 187, never shown
+  std::string Dritter;       ///< text 187: shows the credits
+  bool DritterSichtbar = false;  ///< only when there are credits to show
   std::string Option;        ///< text 188
   bool OptionAn = false;     ///< the box shows the option as it is
 };
@@ -37,6 +42,7 @@ struct Hilfefelder {
 struct Hilfeantwort {
   bool OptionAn = false;     ///< the option as the box was left (unchanged after Escape)
   bool HilfeOeffnen = false; ///< the help-file button was pressed
+  bool DritterGedrueckt = false;  ///< the credits button was pressed
 };
 
 class Kleindialoge {
@@ -47,6 +53,9 @@ class Kleindialoge {
   virtual bool Eingabebox(Eingabefelder& felder) = 0;
   /// Shows the help prompt modally.
   virtual Hilfeantwort Hilfefrage(const Hilfefelder& felder) = 0;
+  /// Shows a long text (UTF-8, lines split at line breaks) with its title modally, scrollable,
+  /// until OK, Return or Escape.
+  virtual void Textfenster(const std::string& titel, const std::string& text) = 0;
 };
 
 /// Answers from a script, in order, and keeps what was shown. An unscripted input box is
@@ -62,15 +71,19 @@ class ScriptedKleindialoge final : public Kleindialoge {
 
   bool Eingabebox(Eingabefelder& felder) override;
   Hilfeantwort Hilfefrage(const Hilfefelder& felder) override;
+  void Textfenster(const std::string& titel, const std::string& text) override;
 
   const std::vector<Eingabefelder>& GezeigteEingaben() const { return gezeigteEingaben_; }
   const std::vector<Hilfefelder>& GezeigteHilfen() const { return gezeigteHilfen_; }
+  /// Title and text of each text window shown.
+  const std::vector<std::pair<std::string, std::string>>& GezeigteTexte() const { return gezeigteTexte_; }
 
  private:
   std::deque<Eingabe> eingaben_;
   std::deque<Hilfeantwort> hilfen_;
   std::vector<Eingabefelder> gezeigteEingaben_;
   std::vector<Hilfefelder> gezeigteHilfen_;
+  std::vector<std::pair<std::string, std::string>> gezeigteTexte_;
 };
 
 }  // namespace zelo::dialogs

@@ -72,6 +72,24 @@ bool Eingabe::Getroffen(int n, int x, int y) const {
          y <= e.Y + e.Hoehe;
 }
 
+int Eingabe::Hilfeelement(bool linkeTaste, int& lx, int& ly) {
+  const uint32_t jetzt = u_.uhr.Millis();
+  if (LetzteMoveX != hilfeX_ || LetzteMoveY != hilfeY_) {
+    hilfeX_ = LetzteMoveX;
+    hilfeY_ = LetzteMoveY;
+    hilfeSeit_ = jetzt;
+    return 0;
+  }
+  if (jetzt - hilfeSeit_ < kHilfeRuhe || jetzt - Tastenzeit <= kHilfeRuhe || linkeTaste || Popup()) return 0;
+  lx = LetzteMoveX - u_.layout.VersatzX;
+  ly = LetzteMoveY - u_.layout.VersatzY;
+  const int letzte = std::min(u_.objekte.Hoechste, kElemente - 1);
+  for (int n = 1; n <= letzte; ++n) {
+    if (u_.objekte[n].Typ == Help && Getroffen(n, lx, ly)) return n;
+  }
+  return 0;
+}
+
 bool Eingabe::Popup() { return u_.seiten.PopupBildSichtbar || u_.aktionen.transport.SampiSichtbar(); }
 
 bool Eingabe::UnterHalb(int ly) const { return ly > u_.layout.Hoehe / 2; }

@@ -70,6 +70,10 @@ class Eingabe {
   bool OUpKlick(int n, int button = 1, int shift = 0, int x = 0, int y = 0);
   /// While playing, the pointer keeps being cycled on moves until `zeit` ms from now.
   void TriggerMaus(uint32_t zeit);
+  /// The hover help's check, made by the timer: the Help element under a pointer that has
+  /// rested for 600 ms, more than 600 ms after the last key, with the left button up and no
+  /// popup picture shown; 0 when no tip is due. The pointer's layout point goes to `lx`, `ly`.
+  int Hilfeelement(bool linkeTaste, int& lx, int& ly);
 
   // Dispatch state.
   int LetzteDownX = 0, LetzteDownY = 0;  ///< layout pixels
@@ -97,6 +101,9 @@ class Eingabe {
 
   EingabeUmgebung u_;
   int letzteTaste_ = -1;
+  static constexpr uint32_t kHilfeRuhe = 600;
+  int hilfeX_ = -1, hilfeY_ = -1;  // the pointer at the last hover-help check (window pixels)
+  uint32_t hilfeSeit_ = 0;         // since when it rests there
   bool infoVerborgen_ = false;  // the info picture was hidden by this very mouse-down
 };
 

@@ -561,9 +561,19 @@ void Seitensteuerung::InfoBild() {
     platform::FontSpec font = u_.fonttabelle[10][ai];
     platform::Farbe farbe = config::HatKennung(u_.ordner, "ENGLAND") ? platform::Farbe{0, 0, 0, 255}
                                                                         : platform::Farbe{255, 255, 255, 255};
-    auto [w, h] = u_.fonts.Measure(font, u_.texte[193]);
     font.XVersatz = font.YVersatz = 0;
-    u_.fonts.Draw(ebene, font, u_.texte[193], x + t.X + (t.Breite - w) / 2, y + t.Y + (t.Hoehe - h) / 2, farbe);
+    // The text is set in centred lines that keep inside the box, a twentieth of it from its sides.
+    const std::vector<std::string> zeilen = Umbrechen(u_.texte[193], t.Breite - t.Breite / 10,
+                                                      [&](const std::string& z) { return u_.fonts.Measure(font, z).first; });
+    const int zeilenhoehe = u_.fonts.Measure(font, "Ag").second;
+    const int sichtbar = zeilenhoehe > 0 ? std::min<int>(static_cast<int>(zeilen.size()), t.Hoehe / zeilenhoehe) : 0;
+    int zy = y + t.Y + (t.Hoehe - sichtbar * zeilenhoehe) / 2;
+    for (int i = 0; i < sichtbar; ++i) {
+      const std::string& z = zeilen[static_cast<size_t>(i)];
+      const int w = u_.fonts.Measure(font, z).first;
+      u_.fonts.Draw(ebene, font, z, x + t.X + (t.Breite - w) / 2, zy, farbe);
+      zy += zeilenhoehe;
+    }
     f->ShowLayer(platform::Layer::Popup, true);
     f->InvalidateLayer(platform::Layer::Popup, {x, y, bild.Breite, bild.Hoehe});
     f->Present();
@@ -571,6 +581,38 @@ void Seitensteuerung::InfoBild() {
   u_.engine.AClose(bild);
   PopupBildSichtbar = true;
   a.programm.NormalZeiger();
+}
+
+std::vector<std::string> Umbrechen(const std::string& text, int breite,
+                                   const std::function<int(const std::string&)>& messen) {
+  std::vector<std::string> zeilen;
+  size_t absatz = 0;
+  while (absatz <= text.size()) {
+    size_t ende = text.find_first_of("\r\n", absatz);
+    if (ende == std::string::npos) ende = text.size();
+    std::string zeile;
+    size_t a = absatz;
+    while (a < ende) {
+      if (text[a] == ' ') {
+        ++a;
+        continue;
+      }
+      size_t e = std::min(text.find(' ', a), ende);
+      const std::string wort = text.substr(a, e - a);
+      const std::string laenger = zeile.empty() ? wort : zeile + " " + wort;
+      if (!zeile.empty() && messen(laenger) > breite) {
+        zeilen.push_back(zeile);
+        zeile = wort;
+      } else {
+        zeile = laenger;
+      }
+      a = e;
+    }
+    zeilen.push_back(zeile);
+    if (ende < text.size() && text[ende] == '\r' && ende + 1 < text.size() && text[ende + 1] == '\n') ++ende;
+    absatz = ende + 1;
+  }
+  return zeilen;
 }
 
 }  // namespace zelo::pages

@@ -64,6 +64,11 @@ struct Blende {
   bool Rueckwaerts = false;
 };
 
+/// A text broken at spaces into lines no wider than `breite` as `messen` measures them (a word
+/// wider than that stands on a line of its own). Line breaks in the text end a line too.
+std::vector<std::string> Umbrechen(const std::string& text, int breite,
+                                   const std::function<int(const std::string&)>& messen);
+
 class Seitensteuerung {
  public:
   explicit Seitensteuerung(SeitenUmgebung umgebung);

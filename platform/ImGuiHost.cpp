@@ -19,13 +19,16 @@ struct ImGuiHost::Impl {
   SDL_Texture* fontTexture = nullptr;
   SDL_Renderer* renderer = nullptr;
   bool quitRequested = false;
-  // Where the last pointer event of the dialog's loop put the pointer; used when SDL names
-  // no window under the pointer (the offscreen driver never does), so clicks still land.
+  // Where the last pointer event of the dialog's loop put the pointer; it stands for the
+  // pointer while it is over the window, so clicks land where the user sees them.
   bool pointerFromEvents = false;
   ImVec2 pointer;
 };
 
 namespace {
+
+/// The dialogs' font size at the largest layout, and the smallest it gets on small ones.
+constexpr float kBaseFont = 17.0f, kLeastFont = 11.0f;
 
 // Dear ImGui's draw lists rendered with SDL_RenderGeometry (the library ships no renderer backend here).
 void RenderDrawData(SDL_Renderer* renderer, ImDrawData* data) {
@@ -76,8 +79,9 @@ Rect DrawBounds(const ImDrawData* data) {
   return {l, t, static_cast<int>(std::ceil(x1)) + 1 - l, static_cast<int>(std::ceil(y1)) + 1 - t};
 }
 
-void ApplyStyle() {
+void ApplyStyle(float scale) {
   ImGuiStyle& s = ImGui::GetStyle();
+  s = ImGuiStyle();
   ImGui::StyleColorsDark(&s);
   s.WindowRounding = 6.0f;
   s.FrameRounding = 4.0f;
@@ -87,8 +91,9 @@ void ApplyStyle() {
   s.ItemSpacing = ImVec2(10, 10);
   s.WindowBorderSize = 1.0f;
   ImVec4* c = s.Colors;
-  c[ImGuiCol_WindowBg] = ImVec4(0.11f, 0.12f, 0.14f, 0.98f);
-  c[ImGuiCol_PopupBg] = ImVec4(0.13f, 0.14f, 0.17f, 0.98f);
+  // Opaque grounds: the page under a box or menu must not show through its words.
+  c[ImGuiCol_WindowBg] = ImVec4(0.11f, 0.12f, 0.14f, 1.0f);
+  c[ImGuiCol_PopupBg] = ImVec4(0.13f, 0.14f, 0.17f, 1.0f);
   c[ImGuiCol_TitleBg] = c[ImGuiCol_TitleBgActive] = ImVec4(0.16f, 0.18f, 0.22f, 1.0f);
   c[ImGuiCol_Border] = ImVec4(0.30f, 0.34f, 0.40f, 1.0f);
   c[ImGuiCol_Button] = ImVec4(0.20f, 0.23f, 0.28f, 1.0f);
@@ -99,6 +104,7 @@ void ApplyStyle() {
   c[ImGuiCol_CheckMark] = ImVec4(1.00f, 0.65f, 0.25f, 1.0f);
   c[ImGuiCol_FrameBg] = ImVec4(0.07f, 0.08f, 0.10f, 1.0f);
   c[ImGuiCol_ModalWindowDimBg] = ImVec4(0.0f, 0.0f, 0.0f, 0.0f);
+  s.ScaleAllSizes(scale);
 }
 
 constexpr float kLaengsterFrame = 0.05f;  // seconds a frame counts for at most
@@ -146,7 +152,7 @@ void DrawIcon(Icon icon) {
   if (icon == Icon::None) return;
   ImDrawList* dl = ImGui::GetWindowDrawList();
   ImVec2 p = ImGui::GetCursorScreenPos();
-  float r = 16.0f;
+  float r = DialogPx(16);
   ImU32 col = icon == Icon::Critical      ? IM_COL32(220, 60, 60, 255)
               : icon == Icon::Exclamation ? IM_COL32(240, 160, 40, 255)
                                           : IM_COL32(70, 140, 230, 255);
@@ -156,7 +162,18 @@ void DrawIcon(Icon icon) {
   ImVec2 ts = ImGui::CalcTextSize(glyph);
   dl->AddText(ImVec2(centre.x - ts.x / 2, centre.y - ts.y / 2), IM_COL32(20, 20, 24, 255), glyph);
   ImGui::Dummy(ImVec2(2 * r, 2 * r));
-  ImGui::SameLine(0, 14);
+  ImGui::SameLine(0, DialogPx(14));
+}
+
+// A menu text names its shortcut after a tab, as menus of the window system do; the shortcut
+// then stands in its own column, right of the longest entry.
+bool MenuItemWithShortcut(const std::string& text, const MenuItem& item) {
+  const size_t tab = text.find('\t');
+  if (tab == std::string::npos) return ImGui::MenuItem(text.c_str(), nullptr, item.checked, item.enabled);
+  std::string label = text.substr(0, tab), shortcut = text.substr(tab + 1);
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  while (!shortcut.empty() && shortcut.front() == ' ') shortcut.erase(0, 1);
+  return ImGui::MenuItem(label.c_str(), shortcut.c_str(), item.checked, item.enabled);
 }
 
 bool DrawMenu(const std::vector<MenuItem>& items, int& chosen) {
@@ -172,7 +189,7 @@ bool DrawMenu(const std::vector<MenuItem>& items, int& chosen) {
         }
         ImGui::EndMenu();
       }
-    } else if (ImGui::MenuItem(text.c_str(), nullptr, item.checked, item.enabled)) {
+    } else if (MenuItemWithShortcut(text, item)) {
       chosen = item.id;
       return true;
     }
@@ -189,14 +206,26 @@ ImGuiHost::ImGuiHost(Window& window, std::function<void()> idle)
   ImGui::SetCurrentContext(impl_->context);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the program writes no settings of its own beside its state file
-  ApplyStyle();
-  std::string font = Fonts::ResolveFile("Liberation Sans", false);
-  if (!font.empty()) io.Fonts->AddFontFromFileTTF(font.c_str(), 17.0f);
   impl_->renderer = window.Renderer();
   if (window.Sdl()) ImGui_ImplSDL2_InitForSDLRenderer(window.Sdl());
+  SetScale(1.0f);
+}
+
+void ImGuiHost::SetScale(float scale) {
+  ImGui::SetCurrentContext(impl_->context);
+  const float font = std::max(kBaseFont * std::clamp(scale, 0.1f, 4.0f), kLeastFont);
+  ApplyStyle(font / kBaseFont);
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts->Clear();
+  std::string file = Fonts::ResolveFile("Liberation Sans", false);
+  if (!file.empty()) io.Fonts->AddFontFromFileTTF(file.c_str(), std::round(font));
+  // Without the font file Dear ImGui's own 13-pixel font is the dialogs' font.
+  else io.Fonts->AddFontDefault();
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  if (impl_->fontTexture) SDL_DestroyTexture(impl_->fontTexture);
+  impl_->fontTexture = nullptr;
   if (impl_->renderer) {
     impl_->fontTexture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (impl_->fontTexture) {
@@ -205,6 +234,22 @@ ImGuiHost::ImGuiHost(Window& window, std::function<void()> idle)
     }
   }
   io.Fonts->SetTexID(static_cast<ImTextureID>(impl_->fontTexture));
+}
+
+void PushDefaultButtonLook() {
+  ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.33f, 0.38f, 0.46f, 1.0f));
+  ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(1.0f, 0.65f, 0.25f, 1.0f));
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, std::max(1.0f, DialogPx(2)));
+}
+
+void PopDefaultButtonLook() {
+  ImGui::PopStyleVar();
+  ImGui::PopStyleColor(2);
+}
+
+float DialogPx(float px) {
+  const float font = ImGui::GetCurrentContext() ? ImGui::GetFontSize() : kBaseFont;
+  return std::round(px * font / kBaseFont);
 }
 
 ImGuiHost::~ImGuiHost() {
@@ -262,7 +307,10 @@ void ImGuiHost::RunModal(const std::function<bool()>& frame) {
     // arrives would otherwise pass the repeat delay at once and press it twice, so one Tab
     // would skip a field. Each frame counts for at most a twentieth of a second.
     io.DeltaTime = std::min(io.DeltaTime, kLaengsterFrame);
-    if (!SDL_GetMouseFocus() && impl_->pointerFromEvents) io.MousePos = impl_->pointer;
+    // The pointer's own events are the surest source: the global pointer state the backend
+    // reads can stay where the pointer was when the window appeared (an X server without a
+    // window manager), which left one button of the setup dialog lit and took every click.
+    if (impl_->pointerFromEvents) io.MousePos = impl_->pointer;
     ImGui::NewFrame();
     running = frame();
     ImGui::Render();
@@ -290,18 +338,22 @@ Answer ImGuiHost::MessageBox(const MessageRequest& request) {
   RunModal([&]() {
     ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSizeConstraints(ImVec2(320, 0), ImVec2(io.DisplaySize.x * 0.8f, io.DisplaySize.y * 0.8f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(DialogPx(320), 0), ImVec2(io.DisplaySize.x * 0.9f, io.DisplaySize.y * 0.9f));
     if (first) ImGui::SetNextWindowFocus();
     if (ImGui::Begin(title.c_str(), nullptr, kBoxFlags)) {
       DrawIcon(request.icon);
-      ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 460);
+      ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + DialogPx(460));
       ImGui::TextUnformatted(prompt.c_str());
       ImGui::PopTextWrapPos();
       ImGui::Spacing();
       for (size_t i = 0; i < buttons.size(); ++i) {
         if (i) ImGui::SameLine();
-        if (static_cast<int>(i) == def && first) ImGui::SetKeyboardFocusHere();
-        if (ImGui::Button(buttons[i].first, ImVec2(96, 0))) answer = buttons[i].second;
+        const bool standard = static_cast<int>(i) == def;
+        if (standard && first) ImGui::SetKeyboardFocusHere();
+        // The default button, the one Return gives, stands out with a light frame and face.
+        if (standard) PushDefaultButtonLook();
+        if (ImGui::Button(buttons[i].first, ImVec2(DialogPx(96), 0))) answer = buttons[i].second;
+        if (standard) PopDefaultButtonLook();
       }
       if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))) answer = buttons[static_cast<size_t>(def)].second;
       if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) answer = EscapeAnswer(request.buttons);
@@ -352,14 +404,14 @@ std::optional<std::string> ImGuiHost::InputBox(const std::string& prompt, const 
     if (ImGui::Begin(label.c_str(), nullptr, kBoxFlags)) {
       ImGui::TextUnformatted(text.c_str());
       if (first) ImGui::SetKeyboardFocusHere();
-      ImGui::SetNextItemWidth(420);
+      ImGui::SetNextItemWidth(DialogPx(420));
       bool enter = ImGui::InputText("##text", buffer.data(), buffer.size(), ImGuiInputTextFlags_EnterReturnsTrue);
-      if (ImGui::Button("OK", ImVec2(96, 0)) || enter) {
+      if (ImGui::Button("OK", ImVec2(DialogPx(96), 0)) || enter) {
         result = AnsiFromUtf8(buffer.data());
         done = true;
       }
       ImGui::SameLine();
-      if (ImGui::Button("Cancel", ImVec2(96, 0)) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) done = true;
+      if (ImGui::Button("Cancel", ImVec2(DialogPx(96), 0)) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) done = true;
     }
     ImGui::End();
     first = false;

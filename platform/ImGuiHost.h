@@ -15,6 +15,14 @@ namespace zelo::platform {
 
 class Window;
 
+/// A dialog size given in pixels of the largest layout, at the dialogs' current scale (call
+/// inside a dialog's frame).
+float DialogPx(float px);
+/// The look of a question's default button (the answer Return gives) for the buttons drawn
+/// between the two calls: an amber frame and a lighter face.
+void PushDefaultButtonLook();
+void PopDefaultButtonLook();
+
 class ImGuiHost final : public DialogHost {
  public:
   ImGuiHost(Window& window, std::function<void()> idle);
@@ -28,6 +36,10 @@ class ImGuiHost final : public DialogHost {
   /// Runs a modal dialog of a later subsystem: `frame` draws it (between NewFrame and Render)
   /// and returns false when the dialog is done.
   void RunModal(const std::function<bool()>& frame);
+  /// Lays the dialogs out for a layout `scale` times the size of the largest one (1 at 1280 x
+  /// 960): the font is made anew at that size, never below 11 pixels so it stays readable,
+  /// and every spacing and box size follows the font.
+  void SetScale(float scale);
   /// Feeds an event to the dialogs; true when a dialog took it.
   bool ProcessEvent(const SDL_Event& event);
   bool Open() const { return depth_ > 0; }

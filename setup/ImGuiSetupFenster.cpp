@@ -91,7 +91,9 @@ void ImGuiSetupFenster::Zeichnen(SetupSteuerung& s) {
   zp::Rect r = a.Rechteck;
   if (r.Empty()) r = {0, 0, static_cast<int>(io.DisplaySize.x), static_cast<int>(io.DisplaySize.y)};
   // Twips to pixels, grown with the dialog's place so the captions fit at the font's size.
-  const float skala = std::clamp(std::min(static_cast<float>(r.w) * 0.96f / (kRahmenB / kTwips), static_cast<float>(r.h) * 0.96f / (kRahmenH / kTwips)), 1.2f, 2.0f);
+  // The font follows the layout (smaller on small screens), and so does the least scale.
+  const float schrift = ImGui::GetFontSize() / 17.0f;
+  const float skala = std::clamp(std::min(static_cast<float>(r.w) * 0.96f / (kRahmenB / kTwips), static_cast<float>(r.h) * 0.96f / (kRahmenH / kTwips)), 1.2f * schrift, 2.0f);
   auto px = [&](float twips) { return twips / kTwips * skala; };
   const float fb = px(kRahmenB), fh = px(kRahmenH);
   // Captions at a readable size can make the frame wider than its place: the dialog then grows

@@ -47,12 +47,25 @@ void OrdnerEntfernenWennLeer(const std::string& ordner) {
 
 }  // namespace
 
-int64_t GewuenschteCachegroesse(int16_t art) {
+int64_t GewuenschteCachegroesse(int16_t art, int64_t bibliothek) {
   switch (art) {
-    case VollInstallation: return 429261617;
-    case MiniInstallation: return 61820000;
+    case VollInstallation: return bibliothek > 0 ? bibliothek : 429261617;
+    case MiniInstallation: return bibliothek > 0 ? std::min<int64_t>(61820000, bibliothek) : 61820000;
     default: return 3067108;
   }
+}
+
+std::string MitGroessen(std::string text, int64_t bibliothek) {
+  // Megabytes as the free space of the drives counts them, rounded up: a size is never shown
+  // smaller than it is.
+  auto mb = [](int64_t bytes) { return std::to_string((std::max<int64_t>(bytes, 0) + (1 << 20) - 1) >> 20); };
+  const std::pair<const char*, int16_t> felder[] = {{"%1", VollInstallation}, {"%2", MiniInstallation}};
+  for (const auto& [marke, art] : felder) {
+    const std::string zahl = mb(GewuenschteCachegroesse(art, bibliothek));
+    for (size_t p = text.find(marke); p != std::string::npos; p = text.find(marke, p + zahl.size()))
+      text.replace(p, 2, zahl);
+  }
+  return text;
 }
 
 int ProzentAus(const std::string& text) {
@@ -176,6 +189,10 @@ Zelosetup::Zelosetup(SetupUmgebung& umgebung) : u_(umgebung) {}
 
 std::string Zelosetup::T(int i) const { return u_.Texte[i]; }
 
+int64_t Zelosetup::Bibliotheksgroesse() const {
+  return zp::FileSize(u_.Ordner.Quellordner + "zub/" + config::kCachedatei);
+}
+
 bool Zelosetup::BeendetPruefen() {
   if (!u_.Programm.Beendet()) return false;
   u_.Programm.ProzessEnde();
@@ -242,8 +259,8 @@ void Zelosetup::settext() {
   }
   int64_t frei = u_.Engine.AGetFree(ordner);
   std::string zahl = frei < 0 ? std::to_string(frei) : " " + std::to_string(frei);
-  ansicht_.Label2 = T(71) + " " + T(168) + " " + T(72) + " " + T(169) + " " + T(73) + "\r\r" + T(74) + " " + zahl +
-                    T(100) + name + " ";
+  const std::string info = T(71) + " " + T(168) + " " + T(72) + " " + T(169) + " " + T(73);
+  ansicht_.Label2 = MitGroessen(info, Bibliotheksgroesse()) + "\r\r" + T(74) + " " + zahl + T(100) + name + " ";
 }
 
 void Zelosetup::Drive_Change(size_t laufwerk) {
@@ -313,7 +330,7 @@ void Zelosetup::Installation(int16_t art) {
   o.Arbeitsordner = arbeitsordner;
 
   installationsart_ = art;
-  const int64_t gewuenscht = GewuenschteCachegroesse(art);
+  const int64_t gewuenscht = GewuenschteCachegroesse(art, Bibliotheksgroesse());
   if (!u_.Bibliothek.CacheAnlegen(arbeitsordner + config::kCachedatei, gewuenscht)) platzmangel_ = true;
   const std::string startmix = o.Wurzel + T(78);
   o.StartMixPfad = startmix;

@@ -30,8 +30,15 @@ namespace zelo::setup {
 /// Installation type: the button pressed.
 enum Installationsart : int16_t { SofortStart = 0, VollInstallation = 1, MiniInstallation = 2 };
 
-/// Wanted cache size in bytes of each installation type.
-int64_t GewuenschteCachegroesse(int16_t art);
+/// Wanted cache size in bytes of each installation type, for a library of `bibliothek` bytes
+/// as the medium holds it (the main container; 0 or less when unknown). The cache mirrors the
+/// main container, so a full installation needs the library's size to copy all of it; a
+/// minimal one never needs more than the library either.
+int64_t GewuenschteCachegroesse(int16_t art, int64_t bibliothek);
+
+/// The information label's text with the sizes of the two installations put in: "%1" becomes
+/// the full installation's megabytes, "%2" the minimal one's.
+std::string MitGroessen(std::string text, int64_t bibliothek);
 
 /// What pre-caching reports to the installer and asks of it.
 struct Vorladekontext {
@@ -176,6 +183,8 @@ class Zelosetup final : public SetupSteuerung {
   bool Sperre() const { return sperre_; }
 
  private:
+  /// The sound library's size as the medium holds it: its main container's bytes.
+  int64_t Bibliotheksgroesse() const;
   void Vorbereiten();
   void Installation(int16_t art);
   void Deinstallation();

@@ -31,8 +31,8 @@ const std::set<std::string> kNochNichtGebaut = {
     "StopGrund",
     // The disk: import and export.
     "Import", "Export",
-    // The sample editor over a clicked block, and the help prompt.
-    "EditorWerteUebernehmen", "EditorLautstaerke", "HilfePrompt"};
+    // The sample editor over a clicked block.
+    "EditorWerteUebernehmen", "EditorLautstaerke"};
 
 /// Elements that take no click: the delete target takes what is dropped on it.
 const std::set<int> kOhneAktion = {25};

@@ -1,6 +1,8 @@
 // The manual: a short English HTML page in the medium root, opened from the help prompt.
 #include "content/screen/KitFiles.h"
 
+#include <cstdio>
+
 namespace zelo::content {
 
 namespace {
@@ -103,6 +105,20 @@ bool WriteHelpPage(const Layout&, const std::string& mediumRoot) {
     crlf += c;
   }
   return WriteKitFile(mediumRoot + "garnet.html", crlf);
+}
+
+bool WriteCreditsIfMissing(const std::string& dataFolder) {
+  const std::string path = dataFolder + "credits.txt";
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    std::fclose(f);
+    return true;
+  }
+  return WriteKitFile(path,
+                      "Zelo credits\r\n"
+                      "\r\n"
+                      "Every picture, text and sound of this medium was made by the Zelo project's own\r\n"
+                      "content generator; its pictures set their words in the Liberation Sans and\r\n"
+                      "DejaVu Sans Mono typefaces.\r\n");
 }
 
 }  // namespace zelo::content

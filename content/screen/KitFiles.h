@@ -22,6 +22,11 @@ bool WritePictures(const Layout& layout, const LayoutScale& scale, const std::st
 /// The content marker, the block textures and their palette.
 bool WriteSharedPictures(const std::string& dataFolder);
 
+/// The credits file "credits.txt" of the data folder, shown from the help prompt: the sound kit
+/// writes it with the sources of the library and their licences; a data folder without one
+/// gets a short file that names the kit's own work.
+bool WriteCreditsIfMissing(const std::string& dataFolder);
+
 /// The manual: root + "garnet.html".
 bool WriteHelpPage(const Layout& layout, const std::string& mediumRoot);
 

@@ -11,7 +11,7 @@ const Rgb kBg = Hex(0x121419), kBar = Hex(0x1d2027), kBarLow = Hex(0x16181d), kS
           kFloor = Hex(0x15171c), kPanel = Hex(0x1c1f26), kLine = Hex(0x2b303a), kWell = Hex(0x0c0e12),
           kBtnTop = Hex(0x30353f), kBtnLow = Hex(0x24282f), kBtnEdge = Hex(0x41475430 >> 8), kInk = Hex(0xc9ced8),
           kDim = Hex(0x7d8491), kAmber = Hex(0xf5a623), kGreen = Hex(0x3ddc84), kRed = Hex(0xff5252),
-          kTeal = Hex(0x2ec4b6), kWhite = Hex(0xe8ecf2), kDark = Hex(0x111318);
+          kTeal = Hex(0x2ec4b6), kWhite = Hex(kLightGround), kDark = Hex(0x111318);
 const unsigned kPatternColours[] = {0xf5a623, 0x2ec4b6, 0xb388ff, 0xff6e9c};
 }  // namespace
 
@@ -59,7 +59,9 @@ void Painter::Text(const std::string& text, double x, double y, double w, double
       double tx = wrap ? x : (align == 0 ? x + (w - tw) / 2.0 : x);
       double ty = y + (h - th) / 2.0;
       cairo_save(cr_);
-      cairo_rectangle(cr_, x, y, w, h);
+      // A line up to two pixels taller than its place is kept whole: only the sides clip.
+      const double oben = std::min(y, std::round(ty)), unten = std::max(y + h, std::round(ty) + th);
+      cairo_rectangle(cr_, x, oben, w, unten - oben);
       cairo_clip(cr_);
       Set(c);
       cairo_move_to(cr_, std::round(tx), std::round(ty));
@@ -98,7 +100,8 @@ void Painter::Caption(const std::string& style, Rechteck r, const std::string& t
   if (style == "title") Text(text, r.X, r.Y, r.B, r.H, kWhite, Px(18), true, 1);
   else if (style == "small") Text(text, r.X, r.Y, r.B, r.H, kDim, Px(10), true, 0);
   else if (style == "caption") Text(text, r.X, r.Y, r.B, r.H, kDim, Px(11), true, 0);
-  else if (style == "note") Text(text, r.X, r.Y, r.B, r.H, kDim, Px(12), false, 1, true);
+  // Hints keep capitals at least 9 pixels high on every layout down to 800 x 600.
+  else if (style == "note") Text(text, r.X, r.Y, r.B, r.H, kDim, std::max(Px(12), kLeastHintPx), false, 1, true);
 }
 
 Rgb Painter::Accent(const LayoutElement& e) const {
@@ -430,10 +433,10 @@ void Painter::Element(const Layout& l, const LayoutElement& e, Rechteck r, Zusta
       Fill(r.X + 1, r.Y + r.H - std::max(2.0, Px(3)), r.B - 2, std::max(2.0, Px(3)), gc);
       Text(e.Get("text"), r.X + 2, r.Y, r.B - 4, r.H - Px(2), kInk, Px(11), true);
     } else {
-      Set(z == Zustand::Aktiv ? gc : Mix(gc, kWhite, 0.35));
+      const Rgb fill = z == Zustand::Aktiv ? gc : Mix(gc, kWhite, 0.35);
+      Set(fill);
       cairo_fill(cr_);
-      Text(e.Get("text"), r.X + 2, r.Y, r.B - 4, r.H, Hex(GroupNameColour(static_cast<size_t>(e.GetInt("group", 0)))),
-           Px(11), true);
+      Text(e.Get("text"), r.X + 2, r.Y, r.B - 4, r.H, Hex(ReadableInk(fill)), Px(11), true);
     }
   } else if (look == "fader") {
     Fader(r);

@@ -10,30 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "content/screen/Colours.h"
 #include "content/screen/Layout.h"
 
 namespace zelo::content {
 
 enum class Zustand { Normal, Aktiv, Druck };
 
-struct Rgb {
-  double r, g, b;
-};
-inline Rgb Hex(unsigned v) { return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0}; }
-inline Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-
-/// Sound-group colours: the tabs of the sound-group panel and the sample blocks share them.
-inline const std::vector<unsigned>& GroupColours() {
-  static const std::vector<unsigned> c = {0x3b82f6, 0xef4444, 0x22c55e, 0xeab308, 0xa855f7, 0xec4899,
-                                          0x06b6d4, 0x94a3b8, 0x84cc16, 0xf97316, 0x14b8a6, 0x6366f1};
-  return c;
-}
-inline unsigned GroupNameColour(size_t g) {
-  static const unsigned dark[] = {3, 6, 7, 8};  // light blocks carry dark names
-  for (unsigned d : dark)
-    if (g == d) return 0x101010;
-  return 0xffffff;
-}
 
 struct KnobSize {
   const char* Stem;
@@ -45,6 +28,8 @@ inline const std::vector<KnobSize>& KnobSizes() {
                                           {"zelo66", 16, 20}};
   return k;
 }
+/// The least size of hint texts in pixels: capitals of about 9.5 pixels.
+inline constexpr double kLeastHintPx = 13.0;
 inline constexpr int kQuickBreite = 40, kQuickHoehe = 180;
 inline constexpr int kLogoBreite = 480, kLogoHoehe = 220;
 inline constexpr int kInfoBreite = 560, kInfoHoehe = 340;

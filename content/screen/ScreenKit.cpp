@@ -31,6 +31,7 @@ bool MakeScreenKit(const std::string& dataFolder) {
   // The data folder ends in "zelo/zelo/"; the manual lives in the medium root above it.
   std::string root = dataFolder.size() >= 10 ? dataFolder.substr(0, dataFolder.size() - 10) : dataFolder;
   ok = WriteHelpPage(layout, root) && ok;
+  ok = WriteCreditsIfMissing(dataFolder) && ok;
   return ok;
 }
 

@@ -89,7 +89,7 @@ struct FontRole {
 const FontRole kFontRoles[13] = {
     {"DejaVu Sans Mono", true, 12, 7, "mix name and position"},
     {"Liberation Sans", true, 8, 5, "bar numbers of the ruler"},
-    {"Liberation Sans", false, 10, 7, "help tips"},
+    {"Liberation Sans", false, 10, 10, "help tips"},  // hints stay as large on small layouts
     {"Liberation Sans", true, 9, 6, "sample blocks"},
     {"Liberation Sans", true, 11, 7, "effect and generator sound names"},
     {"Liberation Sans", false, 9, 6, "spare"},

@@ -62,9 +62,9 @@ inline const std::vector<TextEntry>& TextTable() {
       {66, "M_DELETEASK", "Delete the selected sounds?"},
       {67, "M_DELETETITLE", "Delete"},
       {70, "M_BAR", "Bar "},
-      {71, "M_SETUPINFO1", "Choose the folder where Zelo keeps its sound cache, your recordings, your own sounds and your exports."},
-      {72, "M_SETUPINFO2", "A full installation copies the whole sound library (about 410 MB);"},
-      {73, "M_SETUPINFO3", "a minimal installation copies the most used sounds (about 60 MB)."},
+      {71, "M_SETUPINFO1", "Choose the folder for Zelo's sound cache, your recordings, your own sounds and your exports."},
+      {72, "M_SETUPINFO2", "A full installation copies the whole sound library (%1 MB),"},
+      {73, "M_SETUPINFO3", "the sounds used most (%2 MB)."},
       {76, "M_FOLDERFAILED", "This folder could not be created:"},
       {77, "M_FOLDERFAILEDTITLE", "Zelo setup"},
       {78, "M_STARTMIX", "zelo/demo/demo.zub"},
@@ -109,8 +109,8 @@ inline const std::vector<TextEntry>& TextTable() {
       {161, "M_DELETEOWN2", " The sound file itself is kept."},
       {162, "M_DELETEOWNTITLE", "Remove sound"},
       {163, "M_SAMPLEREMOVE", "Remove"},
-      {168, "M_SETUPINFO4", "Zelo reads its pictures and sounds from the medium;"},
-      {169, "M_SETUPINFO5", "the working folder holds what Zelo writes."},
+      {168, "M_SETUPINFO4", "The pictures and sounds stay on the medium."},
+      {169, "M_SETUPINFO5", "a minimal installation"},
       {170, "M_MIXSOUNDMISSING1", "The sound"},
       {171, "M_MIXSOUNDMISSING2", "used in this mix was not found. Its places in the mix were left empty."},
       {172, "M_LOWMEMORY", "This computer has little memory. Zelo may play fewer sounds at once."},
@@ -122,7 +122,7 @@ inline const std::vector<TextEntry>& TextTable() {
       {182, "M_NODIRECTXTITLE", "Sound output"},
       {185, "M_HELPOK", "OK"},
       {186, "M_HELPOPEN", "Open the manual"},
-      {187, "M_HELPMORE", "More"},
+      {187, "M_HELPMORE", "Credits"},
       {188, "M_HELPTIPS", "Show tips when the pointer rests on a control"},
       {189, "M_HELPQUESTION", "Zelo arranges loops: pick a sound group below, drag sounds onto the tracks and press Space to play. Open the manual for the pages, the keys and the sound tools."},
       {190, "M_HELPCAPTION", "Zelo help"},
@@ -134,7 +134,7 @@ inline const std::vector<TextEntry>& TextTable() {
       {196, "M_TEMPOTARGET", "Target tempo (BPM):"},
       {197, "M_TEMPOOK", "OK"},
       {198, "M_TEMPOCANCEL", "Cancel"},
-      {199, "M_NOEFFECTSAMPLE", "Drop a sound from the list on the EFFECTS button"},
+      {199, "M_NOEFFECTSAMPLE", "Drop a sound from the list on EFFECTS"},
       {212, "M_NOTALLOWED", "This sound can only be used on the special last track, not in the sound tools."},
       {213, "M_NOTALLOWEDTITLE", "Sound tools"},
       {217, "M_UNPACKSPACE", "There is not enough free disk space to unpack the sounds of this mix. Free some space and load the mix again."},
@@ -197,10 +197,10 @@ struct KeyText {
 };
 inline const std::vector<KeyText>& DiskTexts() {
   static const std::vector<KeyText> t = {
-      {"DISK_LOAD", "Open mix...    Ctrl+O"},
-      {"DISK_SAVE", "Save mix...    Ctrl+S"},
-      {"DISK_IMPORT", "Import sound (WAV, MP3)...    Shift+I"},
-      {"DISK_EXPORT", "Export mix (WAV, MP3)...    Ctrl+E"},
+      {"DISK_LOAD", "Open mix...\tCtrl+O"},
+      {"DISK_SAVE", "Save mix...\tCtrl+S"},
+      {"DISK_IMPORT", "Import sound (WAV, MP3)...\tShift+I"},
+      {"DISK_EXPORT", "Export mix (WAV, MP3)...\tCtrl+E"},
   };
   return t;
 }

@@ -4,15 +4,19 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "content/screen/Colours.h"
 #include "content/screen/Layout.h"
 #include "content/screen/TextTable.h"
 #include "pages/Elementtexte.h"
+#include "pages/Seitensteuerung.h"
 #include "platform/Dialogs.h"
+#include "platform/Fonts.h"
 #include "tests/support/TestEnv.h"
 #include "text/Leser.h"
 
@@ -95,19 +99,110 @@ TEST(ScreenKitTexts, DiskMenuDialogKeysAndHelpAreasAreFilled) {
   }
 }
 
-TEST(ScreenKitTexts, NamesAndFontsLoadWithoutLoaderMessages) {
-  REQUIRE_KIT();
-  auto objekte = std::make_unique<pages::Objekte>();
+/// The element names and the font table as the program loads them, with the loaders' messages.
+struct NamenUndSchriften {
+  NamenUndSchriften() {
+    pages::PkonstLesen(test::ReadFile(Data() + "pkonst"), k, *objekte, dialoge);
+    text::FontsLesen(test::ReadFile(Data() + "fonts"), k, dialoge, fonts);
+  }
+  std::unique_ptr<pages::Objekte> objekte = std::make_unique<pages::Objekte>();
   text::Konstanten k;
   platform::ScriptedDialogs dialoge;
-  pages::PkonstLesen(test::ReadFile(Data() + "pkonst"), k, *objekte, dialoge);
   text::Fonttabelle fonts{};
-  text::FontsLesen(test::ReadFile(Data() + "fonts"), k, dialoge, fonts);
-  EXPECT_TRUE(dialoge.Shown().empty());
+};
+
+TEST(ScreenKitTexts, NamesAndFontsLoadWithoutLoaderMessages) {
+  REQUIRE_KIT();
+  NamenUndSchriften g;
+  EXPECT_TRUE(g.dialoge.Shown().empty());
   for (int role = 0; role < 13; ++role)
-    for (int column = 0; column < 10; ++column) EXPECT_FALSE(fonts[role][column].Name.empty()) << role << "/" << column;
+    for (int column = 0; column < 10; ++column) EXPECT_FALSE(g.fonts[role][column].Name.empty()) << role << "/" << column;
   Layout l = ReadLayout(LayoutText());
-  for (auto& e : l.Elemente) EXPECT_EQ(k.Nummer(e.Name).value_or(""), std::to_string(e.Nummer)) << e.Name;
+  for (auto& e : l.Elemente) EXPECT_EQ(g.k.Nummer(e.Name).value_or(""), std::to_string(e.Nummer)) << e.Name;
+}
+
+TEST(ScreenKitTexts, FieldTextsStayInsideTheirFieldsAtEveryLayout) {
+  REQUIRE_KIT();
+  text::Textnummern nummern;
+  text::Texte texte;
+  text::TexteLesen(Data(), Data(), nummern, texte);
+  const text::Fonttabelle tabelle = NamenUndSchriften().fonts;
+  platform::Fonts fonts;
+  Layout l = ReadLayout(LayoutText());
+  struct Feld {
+    int text, element, rolle;
+    bool umbrochen;  ///< set in lines (the info picture) or on one line, cut to 40 characters
+  };
+  const Feld felder[] = {{199, 382, 4, false}, {193, 554, 10, true}};
+  const auto scales = AllScales();
+  for (size_t i = 0; i < scales.size(); ++i) {
+    for (const Feld& f : felder) {
+      SCOPED_TRACE(scales[i].Koordinatendatei + " text " + std::to_string(f.text));
+      const platform::FontSpec& schrift = tabelle[static_cast<size_t>(f.rolle)][2 * i];
+      const Rechteck r = LayoutRect(*l.Element(f.element), scales[i]);
+      const std::string& t = texte[f.text];
+      if (!f.umbrochen) {
+        EXPECT_LE(t.size(), 40u) << "the field shows 40 characters";
+        auto [w, h] = fonts.Measure(schrift, t);
+        EXPECT_LE(w, r.B);
+        EXPECT_LE(h, r.H);
+        continue;
+      }
+      auto zeilen = pages::Umbrechen(t, r.B - r.B / 10, [&](const std::string& z) { return fonts.Measure(schrift, z).first; });
+      for (auto& z : zeilen) EXPECT_LE(fonts.Measure(schrift, z).first, r.B) << z;
+      EXPECT_LE(static_cast<int>(zeilen.size()) * fonts.Measure(schrift, "Ag").second, r.H);
+    }
+  }
+}
+
+/// WCAG 2 contrast of two "#rrggbb" colours, computed here from the standard's formula.
+double Contrast(unsigned a, unsigned b) {
+  auto luminance = [](unsigned c) {
+    double l = 0;
+    const double weight[] = {0.2126, 0.7152, 0.0722};
+    for (int k = 0; k < 3; ++k) {
+      const double v = ((c >> (16 - 8 * k)) & 255) / 255.0;
+      l += weight[k] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return l;
+  };
+  const double x = luminance(a), y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+/// A colour with each channel times `f`, as the block relief lightens or darkens it.
+unsigned Scaled(unsigned c, double f) {
+  unsigned r = 0;
+  for (int shift : {16, 8, 0})
+    r |= static_cast<unsigned>(std::clamp(std::lround(((c >> shift) & 255) * f), 0L, 255L)) << shift;
+  return r;
+}
+
+TEST(ScreenKitLook, NamesOnBlocksAndTabsReachTheReadableContrast) {
+  REQUIRE_KIT();
+  constexpr double kLesbar = 4.5;
+  // The blocks as the palette gives them: the name ink on the group colour. The normal texture
+  // (grey 112 +- 19) moves the colour by at most 19 / 112 of the 25 % relief, under 5 %.
+  int gruppen = 0;
+  for (const std::string& zeile : FileLines(Data() + "flint2.pal")) {
+    if (zeile.empty() || zeile[0] == ';') continue;
+    unsigned block = 0, auswahl = 0, name = 0;
+    ASSERT_EQ(std::sscanf(zeile.c_str(), "#%6x #%6x #%6x", &block, &auswahl, &name), 3) << zeile;
+    for (double f : {0.95, 1.0, 1.05})
+      EXPECT_GE(Contrast(name, Scaled(block, f)), kLesbar) << "group " << gruppen << " relief " << f;
+    ++gruppen;
+  }
+  EXPECT_EQ(gruppen, 12);
+  // The tabs of the sound-group panel: the group colour when active, lightened when pressed.
+  for (unsigned c : GroupColours()) {
+    for (double hell : {0.0, 0.35}) {
+      const Rgb fill = Mix(Hex(c), Hex(kLightGround), hell);
+      const unsigned grund = static_cast<unsigned>(std::lround(fill.r * 255)) << 16 |
+                             static_cast<unsigned>(std::lround(fill.g * 255)) << 8 |
+                             static_cast<unsigned>(std::lround(fill.b * 255));
+      EXPECT_GE(Contrast(ReadableInk(fill), grund), kLesbar) << std::hex << c << " lightened " << hell;
+    }
+  }
 }
 
 /// The page file read as the page engine does: page bits per element, kinds in order.

@@ -192,6 +192,30 @@ TEST(Hilfefrage, ChangedOptionIsReportedAndTheHelpButtonOpensTheHelpFile) {
   EXPECT_EQ(f.Option, "T188");
 }
 
+TEST(Hilfefrage, TheCreditsButtonShowsTheCreditsFileAsText) {
+  const text::Texte texte = Textbeispiel();
+  ScriptedKleindialoge d;
+  bool option = false;
+  // Without a credits file the prompt offers no button for them.
+  HilfefrageZeigen(texte, d, option, "/m/zelo.html", nullptr);
+  EXPECT_FALSE(d.GezeigteHilfen().at(0).DritterSichtbar);
+  EXPECT_TRUE(d.GezeigteTexte().empty());
+
+  // A Windows-1252 file with CR LF and a lone CR; and one already in UTF-8.
+  const std::string ansi = "Sounds\r\nCaf\xE9 kit (CC0)\rend\r\n";
+  const std::string utf8 = "Caf\xC3\xA9 kit\n";
+  d.HilfeAntwort({false, false, true});
+  d.HilfeAntwort({false, false, true});
+  HilfefrageZeigen(texte, d, option, "/m/zelo.html", nullptr, ansi);
+  HilfefrageZeigen(texte, d, option, "/m/zelo.html", nullptr, utf8);
+  EXPECT_TRUE(d.GezeigteHilfen().at(1).DritterSichtbar);
+  EXPECT_EQ(d.GezeigteHilfen().at(1).Dritter, "T187");
+  ASSERT_EQ(d.GezeigteTexte().size(), 2u);
+  EXPECT_EQ(d.GezeigteTexte()[0].first, "T187");
+  EXPECT_EQ(d.GezeigteTexte()[0].second, "Sounds\nCaf\xC3\xA9 kit (CC0)\nend\n");
+  EXPECT_EQ(d.GezeigteTexte()[1].second, utf8);
+}
+
 TEST(Hilfetip, TipIsPlacedAboveThePointerOrBelowItAndInsideTheLayout) {
   auto fenster = Fenster();
   platform::Fonts fonts;

@@ -121,6 +121,30 @@ TEST_F(Dispatch, HitTestExcludesTheRightEdgeAndIncludesTheBottomEdge) {
   EXPECT_FALSE(e.Getroffen(37, 110, 15));  // not on a visible page
 }
 
+TEST_F(Dispatch, TheHoverHelpNamesTheHelpElementUnderAPointerAtRest) {
+  w.Element(800, 400, 100, 40, 20, Help, Hauptbild);
+  w.Element(830, 400, 100, 40, 20, Help, Matrix);  // same place, on a page not shown
+  int x = 0, y = 0;
+  auto nach = [&](uint32_t ms, bool links = false) {
+    w.uhr.Advance(ms);
+    return e.Hilfeelement(links, x, y);
+  };
+  w.uhr.Advance(1000);
+  e.Form_MouseMove(0, 0, 410, 110);
+  EXPECT_EQ(nach(0), 0) << "the pointer just came";
+  EXPECT_EQ(nach(300), 0) << "not yet at rest long enough";
+  EXPECT_EQ(nach(300), 800);
+  EXPECT_EQ(x, 410);
+  EXPECT_EQ(y, 110);
+  EXPECT_EQ(nach(700, true), 0) << "the left button is held";
+  e.Form_KeyDown(124, 0);  // F13: a key with no task of its own
+  EXPECT_EQ(nach(500), 0) << "a key was pressed just now";
+  EXPECT_EQ(nach(200), 800);
+  e.Form_MouseMove(0, 0, 300, 110);
+  EXPECT_EQ(nach(0), 0);
+  EXPECT_EQ(nach(700), 0) << "no help element there";
+}
+
 TEST_F(Dispatch, AnOnOffButtonLightsQuicklyAndGoesOutSlowly) {
   e.Form_MouseDown(1, 0, 110, 15);
   EXPECT_EQ(o[37].Wert, 1);

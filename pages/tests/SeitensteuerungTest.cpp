@@ -16,6 +16,28 @@ using test::kDruck;
 using test::kHinten;
 using test::kNormal;
 
+TEST(Umbrechen, LinesKeepInsideTheWidthAndBreakAtSpacesAndLineBreaks) {
+  // One unit a character, so the widths read off the strings.
+  auto messen = [](const std::string& z) { return static_cast<int>(z.size()); };
+  struct Fall {
+    std::string text;
+    int breite;
+    std::vector<std::string> zeilen;
+  };
+  const Fall faelle[] = {
+      {"Zelo 0.1, a loop arranger", 10, {"Zelo 0.1,", "a loop", "arranger"}},
+      {"short", 40, {"short"}},
+      {"a  b", 3, {"a b"}},
+      {"two\r\nlines and more", 9, {"two", "lines and", "more"}},
+      {"unbreakableword here", 5, {"unbreakableword", "here"}},
+      {"", 5, {""}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.text);
+    EXPECT_EQ(Umbrechen(f.text, f.breite, messen), f.zeilen);
+  }
+}
+
 class Zaehler : public test::Bedienprotokoll {
  public:
   int reglerAktiviert = 0;

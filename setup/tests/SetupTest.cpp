@@ -150,10 +150,13 @@ TEST_F(SetupTest, EachInstallationTypeSizesTheCacheCopiesTheListAndStartsNormalW
     int meldung;  ///< closing message text, 0 for none
     bool fortschritt;
   };
+  // The test medium's library is its main container: smaller than a minimal cache, so both
+  // installations size the cache to it.
+  const int64_t bibliothek = 4096 + int64_t{kAnzahl} * kGroesse;
   const Fall faelle[] = {
       {SetupSchritt::Weiter, 3067108, 0, false},
-      {SetupSchritt::Voll, 429261617, 16, true},
-      {SetupSchritt::Mini, 61820000, 20, true},
+      {SetupSchritt::Voll, bibliothek, 16, true},
+      {SetupSchritt::Mini, bibliothek, 20, true},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.gewuenscht);
@@ -217,7 +220,9 @@ TEST_F(SetupTest, EachInstallationTypeSizesTheCacheCopiesTheListAndStartsNormalW
 }
 
 TEST_F(SetupTest, LowSpaceGivesTheCacheWhatFitsAndSaysSo) {
-  // The disk reports just above the reserve: the cache gets its least size.
+  // The disk reports just above the reserve: the cache gets its least size. The library on
+  // the medium is larger than that (its container grown past its samples).
+  fs::resize_file(ordner_.Quellordner + "zub/flint20", 8 * kMiB);
   container_.freieBytes = [](const std::string&) { return kReserve + kMiB; };
   Ausfuehren({Pfad(home_ + "arbeit"), Knopf(SetupSchritt::Voll)});
   EXPECT_TRUE(platzmangel_);
@@ -290,6 +295,29 @@ TEST(Laufwerke, APathMovesOntoTheChosenDrive) {
   const std::vector<Laufwerk> liste{haus, stick, wurzel};
   EXPECT_EQ(LaufwerkVon(liste, "/media/u/STICK/zelo/"), 1u);
   EXPECT_EQ(LaufwerkVon(liste, "/srv/zelo/"), 2u);
+}
+
+TEST(Setupgroessen, TheCacheAndTheLabelFollowTheLibraryOnTheMedium) {
+  struct Fall {
+    int64_t bibliothek, voll, mini;
+    const char* label;
+  };
+  const Fall faelle[] = {
+      // No main container found: the sizes of a full library.
+      {0, 429261617, 61820000, "full 410 MB, minimal 59 MB"},
+      {169348096, 169348096, 61820000, "full 162 MB, minimal 59 MB"},
+      // A library smaller than a minimal cache is copied whole either way.
+      {10000000, 10000000, 10000000, "full 10 MB, minimal 10 MB"},
+      {1, 1, 1, "full 1 MB, minimal 1 MB"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.bibliothek);
+    EXPECT_EQ(GewuenschteCachegroesse(VollInstallation, f.bibliothek), f.voll);
+    EXPECT_EQ(GewuenschteCachegroesse(MiniInstallation, f.bibliothek), f.mini);
+    EXPECT_EQ(GewuenschteCachegroesse(SofortStart, f.bibliothek), 3067108);
+    EXPECT_EQ(MitGroessen("full %1 MB, minimal %2 MB", f.bibliothek), f.label);
+  }
+  EXPECT_EQ(MitGroessen("%1%1 %2", 1 << 20), "11 1") << "every mark, also side by side";
 }
 
 TEST_F(SetupTest, ChoosingADriveShowsItsFreeSpaceAndMovesThePath) {

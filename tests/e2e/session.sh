@@ -24,7 +24,12 @@ installed_home() {
   } > "$XDG_CONFIG_HOME/zelo/g_zelo.inf"
 }
 
-# Starts an X server of 1280 x 1024 on a free display; sets xvfb (its pid) and DISPLAY. Another
+# The X server's screen size; the program chooses its layout by it. A scenario that looks at
+# another layout sets these, and the layout's coordinate file and offsets below, before it starts.
+screen_w=${screen_w:-1280}
+screen_h=${screen_h:-1024}
+
+# Starts an X server of screen_w x screen_h (1280 x 1024 unless set) on a free display; sets xvfb (its pid) and DISPLAY. Another
 # session may take the same free display at the same moment: the display is ours when its lock
 # file names our server.
 start_xvfb() {
@@ -34,10 +39,13 @@ start_xvfb() {
     # A key xdotool taps is never held long enough to repeat on purpose; on a starved machine the
     # server could still start repeating a tapped Space before its release is handled, and a
     # second Space stops the song it just started.
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -ardelay 60000 -arinterval 1000 >/dev/null 2>&1 &
+    # -noreset: the server must not reset when its last client leaves (the readiness probe, a
+    # program that ended), or the next program may meet it resetting and find no display.
+    Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset -ardelay 60000 -arinterval 1000 >/dev/null 2>&1 &
     xvfb=$!
     export DISPLAY=":$n"
-    for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+    # A busy machine may take many seconds to bring the server up.
+    for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
     [ "$(tr -d ' \n' < "/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb" ] && return 0
     kill $xvfb 2>/dev/null || true
     xvfb=
@@ -77,15 +85,21 @@ begin_scenario() {
 # The pointer out of the way, below the layout.
 away() { xdotool mousemove 5 1015; }
 
-# Rectangle of a named element from the 1280 layout's coordinate file in $data: "x y w h" on
-# the screen, where the layout sits centred (32 pixels down) on the 1280 x 1024 screen.
-versatz_y=32
+# Rectangle of a named element from the layout's coordinate file in $data (the 1280 layout
+# unless $coordinates names another): "x y w h" on the screen, where the layout sits centred
+# (32 pixels down) on the 1280 x 1024 screen. The file's values are layout pixels times 40 /
+# Skalierung ($skalierung).
+versatz_x=${versatz_x:-0}
+versatz_y=${versatz_y:-32}
+coordinates=${coordinates:-k_1280}
+skalierung=${skalierung:-40}
 rect() {
-  awk -v name="$1" -v vy=$versatz_y '
+  awk -v name="$1" -v vx=$versatz_x -v vy=$versatz_y -v s=$skalierung '
     { sub(/\r$/, "") }
+    function p(v) { return int(v * s / 40) }
     blk == 0 { split($0, a, "("); gsub(/ /, "", a[1]); cur = a[1]; blk = 1; next }
-    { v[blk++] = $0; if (blk == 11) { if (cur == name) { print v[1], v[2] + vy, v[9], v[10]; exit } blk = 0 } }
-  ' "$data/k_1280"
+    { v[blk++] = $0; if (blk == 11) { if (cur == name) { print p(v[1]) + vx, p(v[2]) + vy, p(v[9]), p(v[10]); exit } blk = 0 } }
+  ' "$data/$coordinates"
 }
 
 # How long one wait for the screen or the program may take, in seconds: a sanitizer build on a
@@ -133,7 +147,7 @@ dismiss_boxes=1
 dismiss_unasked_box() {  # screenshot
   [ "$dismiss_boxes" = 1 ] || return 0
   local n
-  n=$(convert "$out/$1.png" -crop 1x240+640+380 +repage txt:- | grep -c "(41,46,56" || true)
+  n=$(convert "$out/$1.png" -crop "1x240+$((screen_w / 2))+$((screen_h / 2 - 132))" +repage txt:- | grep -c "(41,46,56" || true)
   if [ "$n" -ge 12 ]; then
     echo "note: answered a message box of the program with Return"
     xdotool key Return
@@ -207,7 +221,7 @@ focus_window() {
 box_shown() {  # reference
   shot .box
   local d
-  d=$(compare -metric AE -crop 300x60+490+482 "$out/$1.png" "$out/.box.png" null: 2>&1 | cut -d" " -f1 || true)
+  d=$(compare -metric AE -crop "300x60+$((screen_w / 2 - 150))+$((screen_h / 2 - 30))" "$out/$1.png" "$out/.box.png" null: 2>&1 | cut -d" " -f1 || true)
   [ "${d%.*}" -ge 9000 ]
 }
 
