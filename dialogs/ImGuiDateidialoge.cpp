@@ -293,6 +293,31 @@ bool Klangdatei(const std::string& name) {
 
 // --- The open dialog ---------------------------------------------------------------------------
 
+namespace {
+
+// A field that takes the keyboard by Tab has its text selected, so typing replaces it.
+ImGuiInputTextFlags Feldart(bool durchTab) {
+  return ImGuiInputTextFlags_CallbackCompletion | (durchTab ? ImGuiInputTextFlags_AutoSelectAll : 0);
+}
+
+// What a field's catch of Tab is told: where the next field is written, how many fields there
+// are, and which one this is.
+struct TabQuelle {
+  int* ziel = nullptr;
+  int felder = 1;
+  int feld = 0;
+};
+
+int TabGefangen(ImGuiInputTextCallbackData* d) {
+  if (d->EventFlag != ImGuiInputTextFlags_CallbackCompletion) return 0;
+  const auto* q = static_cast<const TabQuelle*>(d->UserData);
+  // Shift+Tab goes back.
+  *q->ziel = (q->feld + (ImGui::GetIO().KeyShift ? q->felder - 1 : 1)) % q->felder;
+  return 0;
+}
+
+}  // namespace
+
 struct ImGuiDateidialoge::Sitzung {
   Art art = Art::Laden;
   bool mehrfach = false;
@@ -324,6 +349,11 @@ struct ImGuiDateidialoge::Sitzung {
   int scrollZu = -1;
   bool anderesFeld = false;  // the song or composer field has the keyboard
   bool keinFeldVorher = false;  // no field had the keyboard at the end of the last frame
+  // Tab: the field that takes the keyboard in the next frame (0 name, 1 song, 2 composer; -1
+  // none), the fields it walks through, and what each field's catch of Tab is told.
+  int tabZiel = -1;
+  int felder = 1;
+  std::array<TabQuelle, 3> tabQuellen{};
   bool comboOffen = false;   // the file types are dropped down
   double listenklick = -1e9;  // when an entry was last clicked
   std::map<std::string, std::array<float, 4>> zeilen;
@@ -708,12 +738,21 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
       // keyboard would take that click from the list.
       const bool klickVorbei = !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
                                ImGui::GetTime() - s.listenklick > io.MouseDoubleClickTime;
-      if (s.fokusName && tasten && klickVorbei) {
+      // Tab moves on from field to field by the dialog's own count (the fields catch Tab as
+      // "completion"): one press, one field, whatever the frames in between.
+      s.felder = art == Art::Speichern ? 3 : 1;
+      for (int i = 0; i < 3; ++i) s.tabQuellen[static_cast<size_t>(i)] = {&s.tabZiel, s.felder, i};
+      const auto tabHier = [&s](int feld) {
+        if (s.tabZiel != feld) return false;
         ImGui::SetKeyboardFocusHere();
-        s.fokusName = false;
-      }
+        s.tabZiel = -1;
+        return true;
+      };
+      bool hier = tabHier(0);
+      if (!hier && s.fokusName && tasten && klickVorbei) ImGui::SetKeyboardFocusHere();
+      if (hier || (s.fokusName && tasten && klickVorbei)) s.fokusName = false;
       ImGui::PushID(s.nameStand);
-      if (ImGui::InputText("##name", s.name.data(), s.name.size())) {
+      if (ImGui::InputText("##name", s.name.data(), s.name.size(), Feldart(hier), TabGefangen, &s.tabQuellen[0])) {
         s.nameAusAuswahl = false;
         s.meldung.clear();
       }
@@ -754,13 +793,16 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
         ImGui::TextUnformatted(tSong.c_str());
         ImGui::SameLine(labelBreite);
         ImGui::SetNextItemWidth(-1);
-        ImGui::InputText("##song", s.song.data(), s.song.size());
+        hier = tabHier(1);
+        ImGui::InputText("##song", s.song.data(), s.song.size(), Feldart(hier), TabGefangen, &s.tabQuellen[1]);
         andere |= ImGui::IsItemActive();
         ImGui::AlignTextToFramePadding();
         ImGui::TextUnformatted(tKomponist.c_str());
         ImGui::SameLine(labelBreite);
         ImGui::SetNextItemWidth(-1);
-        ImGui::InputText("##komponist", s.komponist.data(), s.komponist.size());
+        hier = tabHier(2);
+        ImGui::InputText("##komponist", s.komponist.data(), s.komponist.size(), Feldart(hier), TabGefangen,
+                         &s.tabQuellen[2]);
         andere |= ImGui::IsItemActive();
         ImGui::SetCursorPosX(labelBreite);
         ImGui::Checkbox(tEinbetten.c_str(), &s.mitSounds);
