@@ -1,0 +1,115 @@
+#include "content/sound/Gm.h"
+
+#include <algorithm>
+#include <mutex>
+#include <fluidsynth.h>
+
+namespace zelo::content::sound {
+namespace {
+
+/// FluidSynth renders in blocks of this many frames and applies events at block starts.
+constexpr size_t kBlock = 64;
+
+struct Event {
+  size_t frame;
+  int channel, key, velocity;  ///< velocity 0: note off
+};
+
+}  // namespace
+
+GmSynth::GmSynth() {
+  // A fresh synth names every channel that has no preset yet: worth nothing in a batch run.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] {
+    for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+  });
+  settings_ = new_fluid_settings();
+  if (!settings_) return;
+  fluid_settings_setnum(settings_, "synth.sample-rate", kRate);
+  // The kit adds its own room and echo, seeded and identical on every run; the synth's are off.
+  fluid_settings_setint(settings_, "synth.reverb.active", 0);
+  fluid_settings_setint(settings_, "synth.chorus.active", 0);
+  fluid_settings_setint(settings_, "synth.polyphony", 256);
+  fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+  fluid_settings_setnum(settings_, "synth.gain", 0.4);
+  fluid_settings_setint(settings_, "synth.midi-channels", 16);
+  fluid_settings_setint(settings_, "synth.verbose", 0);
+  synth_ = new_fluid_synth(settings_);
+  if (!synth_) return;
+  const int id = fluid_synth_sfload(synth_, kSoundFontPath, 1);
+  if (id != FLUID_FAILED) font_ = fluid_synth_get_sfont_by_id(synth_, id);
+}
+
+GmSynth::~GmSynth() {
+  if (synth_) delete_fluid_synth(synth_);
+  if (settings_) delete_fluid_settings(settings_);
+}
+
+Stereo GmSynth::Render(const std::vector<GmPart>& parts, size_t frames) {
+  Stereo out(frames);
+  if (!Ready() || parts.empty()) return out;
+  // A fresh synth for every render: a used one keeps traces of what it played before (voice
+  // filters, the mixer's last blocks), and the bytes must not depend on that. The SoundFont,
+  // loaded once, is lent to it.
+  fluid_synth_t* synth = new_fluid_synth(settings_);
+  if (!synth) return out;
+  const int font = fluid_synth_add_sfont(synth, font_);
+  if (font == FLUID_FAILED) {
+    delete_fluid_synth(synth);
+    return out;
+  }
+  std::vector<Event> events;
+  const size_t channels = std::min<size_t>(parts.size(), 16);
+  for (size_t c = 0; c < channels; ++c) {
+    const GmPart& p = parts[c];
+    const int ch = static_cast<int>(c);
+    fluid_synth_program_select(synth, ch, font, p.bank, p.program);
+    fluid_synth_cc(synth, ch, 7, std::clamp(p.volume, 0, 127));
+    fluid_synth_cc(synth, ch, 10, std::clamp(p.pan, 0, 127));
+    fluid_synth_cc(synth, ch, 91, 0);
+    fluid_synth_cc(synth, ch, 93, 0);
+    fluid_synth_pitch_bend(synth, ch, std::clamp(p.bend, 0, 16383));
+    for (const GmNote& n : p.notes) {
+      if (n.at < 0.0 || n.at >= static_cast<double>(frames)) continue;
+      size_t on = static_cast<size_t>(n.at);
+      size_t off = std::max(on + 1, static_cast<size_t>(n.at + std::max(n.length, 1.0)));
+      int key = std::clamp(n.key, 0, 127);
+      events.push_back({on, ch, key, std::clamp(n.velocity, 1, 127)});
+      events.push_back({off, ch, key, 0});
+    }
+  }
+  // Offs before ons at the same frame, so a repeated note is struck again, not cut.
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+    return a.frame != b.frame ? a.frame < b.frame : (a.velocity == 0) > (b.velocity == 0);
+  });
+  // Whole blocks only: the synth's block position is back at a block start after every
+  // render, so the next render's events fall on the same frames whatever was played before.
+  const size_t total = (frames + kBlock - 1) / kBlock * kBlock;
+  std::vector<float> l(total, 0.0f), r(total, 0.0f);
+  size_t at = 0, e = 0;
+  while (at < total) {
+    while (e < events.size() && events[e].frame <= at) {
+      const Event& ev = events[e++];
+      if (ev.velocity > 0) {
+        fluid_synth_noteon(synth, ev.channel, ev.key, ev.velocity);
+      } else {
+        fluid_synth_noteoff(synth, ev.channel, ev.key);
+      }
+    }
+    size_t until = e < events.size() ? std::min(total, events[e].frame) : total;
+    // Every event sits at a block start of its own: the synth's timing is then exact to the
+    // block (1.5 ms) and the same on every run.
+    until = std::max(at + kBlock, (until + kBlock - 1) / kBlock * kBlock);
+    until = std::min(until, total);
+    fluid_synth_write_float(synth, static_cast<int>(until - at), l.data() + at, 0, 1, r.data() + at, 0, 1);
+    at = until;
+  }
+  fluid_synth_system_reset(synth);
+  fluid_synth_remove_sfont(synth, font_);
+  delete_fluid_synth(synth);
+  std::copy(l.begin(), l.begin() + static_cast<long>(frames), out.l.begin());
+  std::copy(r.begin(), r.begin() + static_cast<long>(frames), out.r.begin());
+  return out;
+}
+
+}  // namespace zelo::content::sound
