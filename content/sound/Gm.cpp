@@ -1,6 +1,7 @@
 #include "content/sound/Gm.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <fluidsynth.h>
 
@@ -9,6 +10,49 @@ namespace {
 
 /// FluidSynth renders in blocks of this many frames and applies events at block starts.
 constexpr size_t kBlock = 64;
+
+/// How far (cents) a tone lies from the key `key` it was played on, early in the note where a
+/// short note is heard: the period found by the difference function within a semitone either
+/// side of the key's own, refined between lags. 0 when no clear period is found there.
+double CentsOff(const Stereo& tone, int key) {
+  const size_t from = 1000, length = 5000;
+  const double period = kRate / NoteHz(key);
+  const auto lo = static_cast<size_t>(std::floor(period / 1.06)), hi = static_cast<size_t>(std::ceil(period * 1.06)) + 1;
+  if (tone.size() < from + length + hi + 2 || lo < 2) return 0.0;
+  // The pitch heard on a low note is its fundamental's; a plucked string's upper partials lie
+  // sharp of the harmonic series and would pull the period short. Three one-pole low-passes
+  // (at 150 Hz, or half an octave above a higher key) leave the fundamental.
+  const double a = std::exp(-2.0 * kPi * std::max(150.0, 1.5 * NoteHz(key)) / kRate);
+  std::vector<double> x(length + hi + 2);
+  double p1 = 0.0, p2 = 0.0, p3 = 0.0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    p1 = (1.0 - a) * tone.l[from + i] + a * p1;
+    p2 = (1.0 - a) * p1 + a * p2;
+    p3 = (1.0 - a) * p2 + a * p3;
+    x[i] = p3;
+  }
+  // The difference for every lag up to the window's end, normalised by its running mean, so
+  // that a tone that fades within the window still shows its period as a clear dip.
+  std::vector<double> d(hi + 2, 0.0), norm(hi + 2, 1.0);
+  double running = 0.0;
+  for (size_t lag = 1; lag <= hi + 1; ++lag) {
+    double sum = 0.0;
+    for (size_t i = 600; i < length; ++i) sum += (x[i] - x[i + lag]) * (x[i] - x[i + lag]);
+    d[lag] = sum;
+    running += sum;
+    norm[lag] = running > 0.0 ? sum * static_cast<double>(lag) / running : 1.0;
+  }
+  size_t best = lo;
+  for (size_t lag = lo; lag <= hi; ++lag) {
+    if (norm[lag] < norm[best]) best = lag;
+  }
+  if (norm[best] > 0.5) return 0.0;  // no period of the tone near the key (noise, a drum)
+  const double before = d[best - 1], at = d[best], after = d[best + 1];
+  const double curve = before - 2.0 * at + after;
+  const double lag = static_cast<double>(best) + (curve > 0.0 ? 0.5 * (before - after) / curve : 0.0);
+  const double cents = 1200.0 * std::log2(period / lag);
+  return std::fabs(cents) < 100.0 ? cents : 0.0;
+}
 
 struct Event {
   size_t frame;
@@ -45,7 +89,21 @@ GmSynth::~GmSynth() {
   if (settings_) delete_fluid_settings(settings_);
 }
 
-Stereo GmSynth::Render(const std::vector<GmPart>& parts, size_t frames) {
+double GmSynth::Offset(int program, int key) {
+  const int id = program * 128 + key;
+  auto it = offsets_.find(id);
+  if (it != offsets_.end()) return it->second;
+  // The note alone on a fresh synth, untuned: what the SoundFont's sample gives for the key.
+  GmPart probe{0, program, 110, 64, 8192, {}};
+  probe.notes.push_back({0.0, 0.5 * kRate, key, 100});
+  const double cents = CentsOff(Play({probe}, kRate / 2, Tuning::AsRecorded), key);
+  offsets_[id] = cents;
+  return cents;
+}
+
+Stereo GmSynth::Render(const std::vector<GmPart>& parts, size_t frames) { return Play(parts, frames, Tuning::InTune); }
+
+Stereo GmSynth::Play(const std::vector<GmPart>& parts, size_t frames, Tuning tuning) {
   Stereo out(frames);
   if (!Ready() || parts.empty()) return out;
   // A fresh synth for every render: a used one keeps traces of what it played before (voice
@@ -64,6 +122,17 @@ Stereo GmSynth::Render(const std::vector<GmPart>& parts, size_t frames) {
     const GmPart& p = parts[c];
     const int ch = static_cast<int>(c);
     fluid_synth_program_select(synth, ch, font, p.bank, p.program);
+    if (p.bank != kDrumBank && tuning == Tuning::InTune) {
+      // Each key of the instrument is moved by what it lies off its equal-tempered pitch.
+      std::vector<double> pitch(128);
+      for (int k = 0; k < 128; ++k) pitch[static_cast<size_t>(k)] = 100.0 * k;
+      for (const GmNote& n : p.notes) {
+        const int k = std::clamp(n.key, 0, 127);
+        pitch[static_cast<size_t>(k)] = 100.0 * k - Offset(p.program, k);
+      }
+      fluid_synth_activate_key_tuning(synth, 0, ch, "in tune", pitch.data(), 0);
+      fluid_synth_activate_tuning(synth, ch, 0, ch, 0);
+    }
     fluid_synth_cc(synth, ch, 7, std::clamp(p.volume, 0, 127));
     fluid_synth_cc(synth, ch, 10, std::clamp(p.pan, 0, 127));
     fluid_synth_cc(synth, ch, 91, 0);

@@ -4,6 +4,7 @@
 // time; each rendering thread keeps its own (the SoundFont loaded once per thread), and every
 // render plays on a fresh synth, so a sound's bytes do not depend on what was played before.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,18 @@ class GmSynth {
   /// False when the SoundFont could not be loaded; then every render is silent.
   bool Ready() const { return font_ != nullptr; }
   /// Plays up to sixteen parts together into `frames` frames; what sounds past the end is
-  /// cut, so callers ask for the tail they want to keep.
+  /// cut, so callers ask for the tail they want to keep. Every pitched key sounds within a
+  /// few cents of equal temperament: the SoundFont's samples lie up to most of a semitone
+  /// off, and each key used is measured once and moved back.
   Stereo Render(const std::vector<GmPart>& parts, size_t frames);
 
  private:
+  enum class Tuning { AsRecorded, InTune };
+  Stereo Play(const std::vector<GmPart>& parts, size_t frames, Tuning tuning);
+  /// Cents a program's key lies off its pitch, measured on first use.
+  double Offset(int program, int key);
+  std::map<int, double> offsets_;
+
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   fluid_sfont_t* font_ = nullptr;  ///< owned by synth_, lent to each render's own synth

@@ -47,7 +47,7 @@ constexpr StyleVoices kBasses = {{
     {{{33, "Bass"}, {34, "Pick"}, {32, "Upright"}, {38, "Synth"}}},
     {{{39, "808"}, {33, "Bass"}, {35, "Soft"}, {38, "Synth"}}},
     {{{32, "Upright"}, {35, "Smooth"}, {33, "Bass"}, {39, "Synth"}}},
-    {{{36, "Slap"}, {37, "Pop"}, {33, "Finger"}, {38, "Synth"}}},
+    {{{36, "Slap"}, {34, "Pick"}, {33, "Finger"}, {38, "Synth"}}},
     {{{38, "Synth"}, {39, "Pluck"}, {33, "Bass"}, {87, "Lead"}}},
     {{{39, "Acid"}, {38, "Synth"}, {87, "Lead"}, {33, "Bass"}}},
     {{{38, "Reese"}, {39, "Sub"}, {35, "Fretless"}, {87, "Lead"}}},
