@@ -10,20 +10,40 @@ namespace {
 
 /// FluidSynth renders in blocks of this many frames and applies events at block starts.
 constexpr size_t kBlock = 64;
+/// Every note is applied at the first block start at least this far after its frame: a note
+/// sounds 0.7 to 2.2 ms after its step, and never on the very first frame, where an attack
+/// would sit on a loop's seam.
+constexpr size_t kLatency = kBlock / 2;
+
+/// The lag of the deepest dip of `norm` within a semitone either side of `period`, refined
+/// between lags on `d`; its depth in `depth`.
+double DipNear(const std::vector<double>& d, const std::vector<double>& norm, double period, double& depth) {
+  const auto lo = static_cast<size_t>(std::floor(period / 1.06));
+  const auto hi = std::min(static_cast<size_t>(std::ceil(period * 1.06)), d.size() - 2);
+  size_t best = lo;
+  for (size_t lag = lo; lag <= hi; ++lag) {
+    if (norm[lag] < norm[best]) best = lag;
+  }
+  depth = norm[best];
+  const double before = d[best - 1], at = d[best], after = d[best + 1];
+  const double curve = before - 2.0 * at + after;
+  return static_cast<double>(best) + (curve > 0.0 ? 0.5 * (before - after) / curve : 0.0);
+}
 
 /// How far (cents) a tone lies from the key `key` it was played on, early in the note where a
-/// short note is heard: the period found by the difference function within a semitone either
-/// side of the key's own, refined between lags. 0 when no clear period is found there.
+/// short note is heard: the period found by the difference function near the key's own, or
+/// near twice it where a strong second partial hides the first dip (a listener and a tuner
+/// then follow the longer period). 0 when no clear period is found.
 double CentsOff(const Stereo& tone, int key) {
   const size_t from = 1000, length = 5000;
   const double period = kRate / NoteHz(key);
-  const auto lo = static_cast<size_t>(std::floor(period / 1.06)), hi = static_cast<size_t>(std::ceil(period * 1.06)) + 1;
-  if (tone.size() < from + length + hi + 2 || lo < 2) return 0.0;
+  const auto reach = static_cast<size_t>(std::ceil(2.0 * period * 1.06)) + 2;
+  if (tone.size() < from + length + reach + 1 || period < 4.0) return 0.0;
   // The pitch heard on a low note is its fundamental's; a plucked string's upper partials lie
   // sharp of the harmonic series and would pull the period short. Three one-pole low-passes
   // (at 150 Hz, or half an octave above a higher key) leave the fundamental.
   const double a = std::exp(-2.0 * kPi * std::max(150.0, 1.5 * NoteHz(key)) / kRate);
-  std::vector<double> x(length + hi + 2);
+  std::vector<double> x(length + reach + 1);
   double p1 = 0.0, p2 = 0.0, p3 = 0.0;
   for (size_t i = 0; i < x.size(); ++i) {
     p1 = (1.0 - a) * tone.l[from + i] + a * p1;
@@ -31,26 +51,30 @@ double CentsOff(const Stereo& tone, int key) {
     p3 = (1.0 - a) * p2 + a * p3;
     x[i] = p3;
   }
-  // The difference for every lag up to the window's end, normalised by its running mean, so
-  // that a tone that fades within the window still shows its period as a clear dip.
-  std::vector<double> d(hi + 2, 0.0), norm(hi + 2, 1.0);
+  // The difference for every lag, normalised by its running mean, so that a tone that fades
+  // within the window still shows its period as a clear dip.
+  std::vector<double> d(reach + 1, 0.0), norm(reach + 1, 1.0);
   double running = 0.0;
-  for (size_t lag = 1; lag <= hi + 1; ++lag) {
+  for (size_t lag = 1; lag <= reach; ++lag) {
     double sum = 0.0;
     for (size_t i = 600; i < length; ++i) sum += (x[i] - x[i + lag]) * (x[i] - x[i + lag]);
     d[lag] = sum;
     running += sum;
     norm[lag] = running > 0.0 ? sum * static_cast<double>(lag) / running : 1.0;
   }
-  size_t best = lo;
-  for (size_t lag = lo; lag <= hi; ++lag) {
-    if (norm[lag] < norm[best]) best = lag;
+  double depth = 1.0, depth2 = 1.0;
+  double lag = DipNear(d, norm, period, depth);
+  double heard = period;
+  if (depth >= 0.2) {
+    const double lag2 = DipNear(d, norm, 2.0 * period, depth2);
+    if (depth2 < depth) {
+      lag = lag2;
+      depth = depth2;
+      heard = 2.0 * period;
+    }
   }
-  if (norm[best] > 0.5) return 0.0;  // no period of the tone near the key (noise, a drum)
-  const double before = d[best - 1], at = d[best], after = d[best + 1];
-  const double curve = before - 2.0 * at + after;
-  const double lag = static_cast<double>(best) + (curve > 0.0 ? 0.5 * (before - after) / curve : 0.0);
-  const double cents = 1200.0 * std::log2(period / lag);
+  if (depth > 0.5) return 0.0;  // no period of the tone near the key (noise, a drum)
+  const double cents = 1200.0 * std::log2(heard / lag);
   return std::fabs(cents) < 100.0 ? cents : 0.0;
 }
 
@@ -140,7 +164,7 @@ Stereo GmSynth::Play(const std::vector<GmPart>& parts, size_t frames, Tuning tun
     fluid_synth_pitch_bend(synth, ch, std::clamp(p.bend, 0, 16383));
     for (const GmNote& n : p.notes) {
       if (n.at < 0.0 || n.at >= static_cast<double>(frames)) continue;
-      size_t on = static_cast<size_t>(n.at);
+      size_t on = static_cast<size_t>(n.at) + kLatency;
       size_t off = std::max(on + 1, static_cast<size_t>(n.at + std::max(n.length, 1.0)));
       int key = std::clamp(n.key, 0, 127);
       events.push_back({on, ch, key, std::clamp(n.velocity, 1, 127)});

@@ -47,28 +47,28 @@ constexpr StyleVoices kBasses = {{
     {{{33, "Bass"}, {34, "Pick"}, {32, "Upright"}, {38, "Synth"}}},
     {{{39, "808"}, {33, "Bass"}, {35, "Soft"}, {38, "Synth"}}},
     {{{32, "Upright"}, {35, "Smooth"}, {33, "Bass"}, {39, "Synth"}}},
-    {{{36, "Slap"}, {34, "Pick"}, {33, "Finger"}, {38, "Synth"}}},
+    {{{33, "Finger"}, {34, "Pick"}, {35, "Smooth"}, {38, "Synth"}}},
     {{{38, "Synth"}, {39, "Pluck"}, {33, "Bass"}, {87, "Lead"}}},
     {{{39, "Acid"}, {38, "Synth"}, {87, "Lead"}, {33, "Bass"}}},
     {{{38, "Reese"}, {39, "Sub"}, {35, "Fretless"}, {87, "Lead"}}},
-    {{{43, "Contra"}, {32, "Upright"}, {38, "Synth"}, {42, "Cello"}}},
+    {{{43, "Contra"}, {32, "Upright"}, {38, "Synth"}, {39, "Sub"}}},
 }};
 constexpr StyleVoices kLayers = {{
     {{{0, "Piano"}, {25, "Guitar"}, {48, "Strings"}, {89, "Pad"}}},
-    {{{4, "Keys"}, {0, "Piano"}, {49, "Str"}, {50, "Synth"}}},
+    {{{4, "Keys"}, {0, "Piano"}, {49, "Str"}, {50, "Pad"}}},
     {{{5, "Rhodes"}, {24, "Nylon"}, {94, "Halo"}, {0, "Piano"}}},
     {{{7, "Clav"}, {16, "Organ"}, {27, "Guitar"}, {4, "Keys"}}},
     {{{17, "Organ"}, {1, "Piano"}, {90, "Poly"}, {50, "Str"}}},
     {{{90, "Stab"}, {95, "Sweep"}, {16, "Organ"}, {51, "Str"}}},
     {{{89, "Pad"}, {88, "Air"}, {4, "Keys"}, {49, "Strings"}}},
-    {{{48, "Strings"}, {49, "Legato"}, {19, "Organ"}, {92, "Bowed"}}},
+    {{{48, "Strings"}, {49, "Legato"}, {60, "Horns"}, {92, "Bowed"}}},
 }};
 constexpr StyleVoices kSequences = {{
     {{{9, "Glock"}, {46, "Harp"}, {12, "Marimba"}, {24, "Nylon"}}},
     {{{10, "Box"}, {108, "Kalim"}, {11, "Vibes"}, {45, "Pizz"}}},
     {{{11, "Vibes"}, {108, "Kalimba"}, {46, "Harp"}, {10, "Box"}}},
     {{{12, "Marimba"}, {27, "Guitar"}, {13, "Xylo"}, {107, "Koto"}}},
-    {{{8, "Celesta"}, {12, "Marimba"}, {46, "Harp"}, {80, "Chip"}}},
+    {{{8, "Bell"}, {12, "Mallet"}, {46, "Harp"}, {80, "Chip"}}},
     {{{81, "Saw"}, {80, "Chip"}, {13, "Xylo"}, {108, "Kalim"}}},
     {{{9, "Glock"}, {46, "Harp"}, {14, "Bells"}, {8, "Celesta"}}},
     {{{46, "Harp"}, {8, "Celesta"}, {45, "Pizz"}, {14, "Bells"}}},
@@ -249,8 +249,8 @@ const char* BassLine(int style, int variant) {
       {{"R-------.....R--", "R-....R-..R-....", "R--.R-..R--.5-..", "R-----R---R-----"}},
       {{"R---..R-R---5---", "R-....R.R-..5-..", "R-------5-------", "R--.R--.5--.R-.."}},
       {{"R-.oR.5.R-.oR.5R", "R-.R-.R-R-.R-.R.", "R-..o-.RR-..5-o.", "R-.oR-.oR-.oR-.o"}},
-      {{"R-.RR-.RR-.RR-.R", "..R-..R-..R-..R-", "R-.oR-.oR-.oR-.o", "R-R.R.5.R-R.o.R."}},
-      {{"R-R-R-R-R-R-R-R-", "..R...R...R...R.", "R-.RR.5.R-.oR.5R", "R-.R.RR.R-.R.RR."}},
+      {{"R-.RR-.RR-.RR-.R", "R-..R-..R-..R-..", "R-.oR-.oR-.oR-.o", "R-R.R.5.R-R.o.R."}},
+      {{"R-R-R-R-R-R-R-R-", "R-..R-..R-..R-..", "R-.RR.5.R-.oR.5R", "R-.R.RR.R-.R.RR."}},
       {{"R---------R-----", "R-----------R-o-", "R-------R---5---", "R---------R--5--"}},
       {{"R---------------", "R-------R-------", "R-----R-----R-5-", "R---------------"}},
   }};
@@ -472,7 +472,11 @@ void AddSweepNoise(Stereo& out, bool up, size_t n, uint64_t seed, double level) 
       fl.Set(cutoff, 0.5);
       fr.Set(cutoff * 1.03, 0.5);
     }
-    double env = up ? 0.05 + 0.95 * std::pow(x, 1.5) : std::pow(1.0 - x, 1.5) * std::min(1.0, static_cast<double>(i) / 220.0);
+    // Both ends stay audible over four bars: a riser starts from a breath, a downer is still
+    // falling at its end.
+    double env = up ? 0.05 + 0.95 * std::pow(x, 1.5)
+                    : (0.08 + 0.92 * std::pow(1.0 - x, 1.2)) * std::min(1.0, static_cast<double>(i) / 220.0) *
+                          std::min(1.0, static_cast<double>(n - i) / 441.0);
     float t = tone.Next(toneLo * std::pow(toneHi / toneLo, p)) * 0.12f;
     float l = fl.Process(noise.Bipolar()) + t, rr = fr.Process(noise.Bipolar()) + t;
     out.Add(i, static_cast<float>(l * env * level), static_cast<float>(rr * env * level));
@@ -530,7 +534,8 @@ void AddEffect(Stereo& out, const Sources& src, int style, int kind, const Progr
     }
     default: {  // reverse: a held chord and a crash, played backwards into the next downbeat
       Score held;
-      GmPart& pad = held.Add(0, style % 2 ? 48 : 0, 110, 64);
+      // Instruments that hold their tone: the backwards sound is heard from its first bar on.
+      GmPart& pad = held.Add(0, style % 2 ? 48 : 89, 110, 64);
       const Chord& c = *chords.front();
       for (int t : c.tones) pad.notes.push_back({0.0, static_cast<double>(n) - 0.1 * kRate, t, 100});
       GmPart& kit = held.Add(kDrumBank, FeelOf(style).kit, 110, 64);
@@ -678,7 +683,12 @@ Stereo RenderLibrarySample(const PlannedSample& p, const Sources& src) {
     if (room > 0.0) AddReverb(gm, room, s == kCinema ? 0.88 : 0.78, 0.35);
     Mix(out, gm, 1.0f);
   }
-  if (p.group == kGroupBass) Saturate(out, 1.2);  // upper harmonics that small speakers can play
+  if (p.group == kGroupBass) {
+    // Upper harmonics that small speakers can play: the line is driven into a soft saturation
+    // from a fixed level, so every bass gets the same warmth whatever the SoundFont's level.
+    Scale(out, DbToGain(-2.0 - PeakDb(out)));
+    Saturate(out, 2.0);
+  }
   if (s == kLoFi && (p.group == kGroupLoop || p.group == kGroupDrum)) {
     const Stereo& hiss = src.recorded.Get("vinyl_hiss");
     for (size_t at = 0; hiss.size() > 0 && at < out.size(); at += hiss.size()) AddRecorded(out, hiss, at, 0.5, 0.0);

@@ -66,17 +66,17 @@ struct Named {
 std::vector<Menu> Menus() {
   std::vector<Menu> menus;
   // Basses: each instrument low and high, soft, hard and held.
+  // Basses: each instrument on A1, soft, hard, short, long and in between.
   static constexpr Named kBasses[] = {{33, "Finger"}, {34, "Pick"},  {32, "Upright"}, {35, "Fretless"},
-                                      {36, "Slap"},   {38, "Synth"}, {39, "Pluck"},   {87, "Lead"}, {43, "Contra"}};
+                                      {38, "Synth"},  {39, "Pluck"}, {87, "Lead"},    {43, "Contra"}};
   for (const Named& b : kBasses) {
     Menu m{0, b.word, {}};
-    for (int octave = 0; octave < 2; ++octave) {
-      const std::string high = octave ? " High" : " Low";
-      const int key = 33 + 12 * octave;
-      m.entries.push_back({std::string(b.word) + high + " Soft", Gm(0, b.number, key, 70, 0.4)});
-      m.entries.push_back({std::string(b.word) + high + " Hard", Gm(0, b.number, key, 120, 0.4)});
-      m.entries.push_back({std::string(b.word) + high + " Long", Gm(0, b.number, key, 100, 1.2)});
-    }
+    const std::string word = b.word;
+    m.entries.push_back({word + " Soft", Gm(0, b.number, 33, 70, 0.4)});
+    m.entries.push_back({word + " Hard", Gm(0, b.number, 33, 120, 0.4)});
+    m.entries.push_back({word + " Short", Gm(0, b.number, 33, 100, 0.3)});
+    m.entries.push_back({word + " Long", Gm(0, b.number, 33, 100, 1.2)});
+    m.entries.push_back({word + " Round", Gm(0, b.number, 33, 90, 0.7)});
     menus.push_back(std::move(m));
   }
   // Drums: the SoundFont's eight kits, then recorded hits.
@@ -105,8 +105,8 @@ std::vector<Menu> Menus() {
   menus.back().entries.push_back({"Kick Heavy", Recorded("drum_heavy_kick")});
   kitMenu("Snares", "Snare", {kGmSnare}, {});
   for (auto [title, file] : std::vector<std::pair<const char*, const char*>>{
-           {"Snare Dub", "sn_dub"}, {"Snare Dolf", "sn_dolf"}, {"Snare Zome", "sn_zome"}, {"Snare Electro Hi", "elec_hi_snare"},
-           {"Snare Electro", "elec_snare"}, {"Snare Filtered", "elec_filt_snare"}}) {
+           {"Snare Dub", "sn_dub"}, {"Snare Dolf", "sn_dolf"}, {"Snare Zome", "sn_zome"}, {"Snare Bright", "elec_hi_snare"},
+           {"Snare Plain", "elec_snare"}, {"Snare Filtered", "elec_filt_snare"}}) {
     menus.back().entries.push_back({title, Recorded(file)});
   }
   menus.back().entries.push_back({"Rim Shot Standard", Gm(kDrumBank, kKitStandard, kGmRim, 118, 0.3)});
