@@ -51,7 +51,7 @@ constexpr StyleVoices kBasses = {{
     {{{38, "Synth"}, {39, "Pluck"}, {33, "Bass"}, {87, "Lead"}}},
     {{{39, "Acid"}, {38, "Synth"}, {87, "Lead"}, {33, "Bass"}}},
     {{{38, "Reese"}, {39, "Sub"}, {35, "Fretless"}, {87, "Lead"}}},
-    {{{43, "Contra"}, {32, "Upright"}, {38, "Synth"}, {39, "Sub"}}},
+    {{{43, "Contra"}, {33, "Bass"}, {38, "Synth"}, {39, "Sub"}}},
 }};
 constexpr StyleVoices kLayers = {{
     {{{0, "Piano"}, {25, "Guitar"}, {48, "Strings"}, {89, "Pad"}}},
