@@ -55,11 +55,11 @@ bool WriteDemoSong(const std::string& path, const std::vector<PlannedSample>& pl
   const int seq = Pick(plan, kGroupSequence, 4), xtra = Pick(plan, kGroupXtra, 4);
   const int hit = Pick(plan, kGroupEffect, 1, 0, "Impact"), riser = Pick(plan, kGroupEffect, 1, 0, "Riser");
   const std::vector<Part> parts = {
-      {0, loop, 0, 24, 4, 0},      {0, loop, 48, 64, 4, 0},    {0, loop, 80, 88, 4, -2000},
+      {0, loop, 0, 24, 4, 0},      {0, loop, 48, 64, 4, 0},    {0, loop, 80, 88, 4, 0},
       {1, drums, 8, 40, 4, 0},     {1, drums, 48, 80, 4, 0},   {2, fill, 24, 40, 4, -3000},
-      {2, fill, 64, 80, 4, -3000}, {3, bass, 8, 40, 4, 0},     {3, bass, 48, 80, 4, 0},
-      {4, pad, 24, 48, 4, -2500},  {4, pad, 64, 88, 4, -2500}, {5, pad2, 40, 48, 4, 0},
-      {6, seq, 8, 24, 4, -1500},   {6, seq, 48, 80, 4, -1500}, {7, xtra, 24, 40, 4, -2000},
+      {2, fill, 64, 80, 4, -3000}, {3, bass, 4, 40, 4, 0},     {3, bass, 40, 88, 4, 0},
+      {4, pad, 24, 48, 4, -1000},  {4, pad, 64, 88, 4, -1000}, {5, pad2, 40, 48, 4, 0},
+      {6, seq, 8, 24, 4, -1500},   {6, seq, 40, 80, 4, -1500}, {7, xtra, 24, 40, 4, -2000},
       {7, xtra, 64, 80, 4, -2000},
   };
   for (const Part& p : parts) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "content/Kit.h"
@@ -165,7 +166,18 @@ bool MakeSoundKit(const std::string& mediumRoot) {
   if (!platform::WriteFileSafely(data + "library.txt", description)) return Fail(data + "library.txt");
   if (!platform::WriteFileSafely(data + "credits.txt", CreditsText())) return Fail(data + "credits.txt");
 
-  // The tools' sounds.
+  // The tools' sounds. One-shots of an earlier list that this one no longer names go first, so
+  // the medium holds no sound the program cannot reach.
+  std::set<std::string> listed;
+  for (const ToolSound& t : tools) listed.insert(t.file);
+  std::vector<std::filesystem::path> stale;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(zub, ec)) {
+    const std::string leaf = entry.path().filename().string();
+    const bool oneShot = leaf.size() > 9 && leaf.rfind("hs", 0) == 0 && leaf.compare(leaf.size() - 4, 4, ".wav") == 0;
+    if (oneShot && !listed.count(leaf)) stale.push_back(entry.path());
+  }
+  for (const auto& path : stale) std::filesystem::remove(path, ec);
   for (size_t t = 0; t < tools.size(); ++t) {
     if (!WriteWavSafely(zub + tools[t].file, done[plan.size() + t].audio)) return Fail(zub + tools[t].file);
   }
