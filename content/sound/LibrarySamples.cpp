@@ -96,10 +96,15 @@ constexpr StyleVoices kLeads = {{
 
 constexpr std::array<const char*, kPatternsPerStyle> kDrumKinds = {"Groove", "Ghosts", "Fill", "Break"};
 constexpr std::array<const char*, kPatternsPerStyle> kEffectKinds = {"Riser", "Downer", "Impact", "Reverse"};
+/// Which effect each of a style's patterns is: impacts first, so that every style has a one-bar
+/// impact and a one-bar riser.
+constexpr std::array<int, kPatternsPerStyle> kEffectOfPattern = {2, 0, 1, 3};
+int EffectKind(int variant) { return kEffectOfPattern[static_cast<size_t>(variant % kPatternsPerStyle)]; }
 constexpr std::array<const char*, kPatternsPerStyle> kLoopKinds = {"Loop", "Band", "Jam", "Mix"};
 
-/// The two lengths of each of a style's patterns: every length appears, in every style.
-constexpr std::array<std::array<int, 2>, kPatternsPerStyle> kLengths = {{{4, 1}, {2, 4}, {1, 2}, {4, 2}}};
+/// The two lengths of each of a style's patterns: every length appears, in every style, and a
+/// group's list starts with one, two and four bars.
+constexpr std::array<std::array<int, 2>, kPatternsPerStyle> kLengths = {{{1, 2}, {4, 1}, {2, 4}, {4, 2}}};
 
 const Feel& FeelOf(int style) { return kFeels[static_cast<size_t>(std::clamp(style, 0, kStyles - 1))]; }
 const Voice& VoiceOf(const StyleVoices& table, int style, int variant) {
@@ -561,7 +566,9 @@ void AddEffect(Stereo& out, const Sources& src, int style, int kind, const Progr
 /// progressions, so the patterns of one style never share them.
 Progression ChordsOf(int style, int variant, int bars) {
   auto list = ProgressionsOfBars(bars);
-  return list[static_cast<size_t>(style + variant) % list.size()];
+  // Four bars start one progression later, so that the first style's first four-bar pattern
+  // plays the key's main progression (Am F C G).
+  return list[static_cast<size_t>(style + variant + (bars == 4 ? 4 : 0)) % list.size()];
 }
 
 bool HasHarmony(int group, int variant) {
@@ -622,7 +629,7 @@ std::vector<PlannedSample> PlanLibrary() {
           if (group == kGroupDrum) {
             p.name2 = std::string(kDrumKinds[static_cast<size_t>(variant)]) + " " + BarsWord(p.bars);
           } else if (group == kGroupEffect) {
-            p.name2 = std::string(kEffectKinds[static_cast<size_t>(variant)]) + " " + BarsWord(p.bars);
+            p.name2 = std::string(kEffectKinds[static_cast<size_t>(EffectKind(variant))]) + " " + BarsWord(p.bars);
           } else if (!HasHarmony(group, variant)) {
             p.name2 = PhrasesToSpeak()[static_cast<size_t>(style * 2) + version].text;
           } else {
@@ -674,7 +681,7 @@ Stereo RenderLibrarySample(const PlannedSample& p, const Sources& src) {
         room = 0.4;
       }
       break;
-    case kGroupEffect: AddEffect(out, src, s, v, ProgressionsOfBars(1)[0], p.bars, p.seed); room = 0.0; break;
+    case kGroupEffect: AddEffect(out, src, s, EffectKind(v), ProgressionsOfBars(1)[0], p.bars, p.seed); room = 0.0; break;
     default: AddLead(score, VoiceOf(kLeads, s, v), s, v, p.chords, p.bars, p.seed, 100); room = 0.3; break;
   }
   if (!score.parts.empty()) {
@@ -697,7 +704,7 @@ Stereo RenderLibrarySample(const PlannedSample& p, const Sources& src) {
   const size_t frames = static_cast<size_t>(p.bars) * kFramesPerBar;
   // A riser or a reverse builds to its end and is placed to lead into what follows: its tail
   // belongs after it, not over its quiet start, so it is cut with a short fade.
-  const bool leadsIn = p.group == kGroupEffect && (v == 0 || v == 3);
+  const bool leadsIn = p.group == kGroupEffect && (EffectKind(v) == 0 || EffectKind(v) == 3);
   if (leadsIn) {
     out.l.resize(frames);
     out.r.resize(frames);
