@@ -120,14 +120,16 @@ double GmSynth::Offset(int program, int key) {
   // The note alone on a fresh synth, untuned: what the SoundFont's sample gives for the key.
   GmPart probe{0, program, 110, 64, 8192, {}};
   probe.notes.push_back({0.0, 0.5 * kRate, key, 100});
-  const double cents = CentsOff(Play({probe}, kRate / 2, Tuning::AsRecorded), key);
+  const double cents = CentsOff(Play({probe}, kRate / 2, Tuning::AsRecorded, Onset::AfterStep), key);
   offsets_[id] = cents;
   return cents;
 }
 
-Stereo GmSynth::Render(const std::vector<GmPart>& parts, size_t frames) { return Play(parts, frames, Tuning::InTune); }
+Stereo GmSynth::Render(const std::vector<GmPart>& parts, size_t frames, Onset onset) {
+  return Play(parts, frames, Tuning::InTune, onset);
+}
 
-Stereo GmSynth::Play(const std::vector<GmPart>& parts, size_t frames, Tuning tuning) {
+Stereo GmSynth::Play(const std::vector<GmPart>& parts, size_t frames, Tuning tuning, Onset onset) {
   Stereo out(frames);
   if (!Ready() || parts.empty()) return out;
   // A fresh synth for every render: a used one keeps traces of what it played before (voice
@@ -164,7 +166,7 @@ Stereo GmSynth::Play(const std::vector<GmPart>& parts, size_t frames, Tuning tun
     fluid_synth_pitch_bend(synth, ch, std::clamp(p.bend, 0, 16383));
     for (const GmNote& n : p.notes) {
       if (n.at < 0.0 || n.at >= static_cast<double>(frames)) continue;
-      size_t on = static_cast<size_t>(n.at) + kLatency;
+      size_t on = static_cast<size_t>(n.at) + (onset == Onset::AfterStep ? kLatency : 0);
       size_t off = std::max(on + 1, static_cast<size_t>(n.at + std::max(n.length, 1.0)));
       int key = std::clamp(n.key, 0, 127);
       events.push_back({on, ch, key, std::clamp(n.velocity, 1, 127)});

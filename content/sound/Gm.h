@@ -65,11 +65,14 @@ class GmSynth {
   /// cut, so callers ask for the tail they want to keep. Every pitched key sounds within a
   /// few cents of equal temperament: the SoundFont's samples lie up to most of a semitone
   /// off, and each key used is measured once and moved back.
-  Stereo Render(const std::vector<GmPart>& parts, size_t frames);
+  /// Loops place every note just after its step (AfterStep), so no attack sits on a seam; a
+  /// one-shot starts on its first frame (OnFrame), so the sound generator's steps keep time.
+  enum class Onset { AfterStep, OnFrame };
+  Stereo Render(const std::vector<GmPart>& parts, size_t frames, Onset onset = Onset::AfterStep);
 
  private:
   enum class Tuning { AsRecorded, InTune };
-  Stereo Play(const std::vector<GmPart>& parts, size_t frames, Tuning tuning);
+  Stereo Play(const std::vector<GmPart>& parts, size_t frames, Tuning tuning, Onset onset);
   /// Cents a program's key lies off its pitch, measured on first use.
   double Offset(int program, int key);
   std::map<int, double> offsets_;

@@ -270,7 +270,7 @@ Stereo RenderToolSound(const ToolSound& t, const RecordedBank& recorded, GmSynth
   } else {
     GmPart part{s.bank, s.program, 120, 64, 8192, {}};
     part.notes.push_back({0.0, s.held * kRate, s.key, s.velocity});
-    out = synth.Render({part}, out.size());
+    out = synth.Render({part}, out.size(), GmSynth::Onset::OnFrame);
     if (t.menu == 0) Saturate(out, 1.2);
   }
   RemoveDc(out);
