@@ -400,8 +400,7 @@ void AddLead(Score& score, const Voice& v, int style, int variant, const Progres
 /// A choir or voice singing the chords: held through the bar, or in the style's rhythm.
 void AddSung(Score& score, const Voice& v, int style, int variant, const Progression& chords, int bars, uint64_t seed,
              int volume) {
-  Voice held = v;
-  GmPart& part = score.Add(0, held.program, volume, 64);
+  GmPart& part = score.Add(0, v.program, volume, 64);
   Random r(seed ^ 0x51u);
   const bool rhythmic = variant == 1 && style != kCinema;
   const std::string comp = rhythmic ? CompRhythm(style, 1) : "x---------------";
@@ -670,7 +669,6 @@ Stereo RenderLibrarySample(const PlannedSample& p, const Sources& src) {
     case kGroupSequence: AddArp(score, VoiceOf(kSequences, s, v), s, v, p.chords, p.bars, p.seed, 100); room = 0.3; break;
     case kGroupVoice:
       if (v == 3) {
-        const auto phrases = PhrasesToSpeak();
         const auto& bank = src.phrases;
         for (size_t k = 0; k < bank.words.size(); ++k) {
           if (bank.words[k] == p.name2) AddChop(out, bank.sounds[k], p.bars, p.seed);
