@@ -274,6 +274,17 @@ Stereo RenderToolSound(const ToolSound& t, const RecordedBank& recorded, GmSynth
     if (t.menu == 0) Saturate(out, 1.2);
   }
   RemoveDc(out);
+  if (s.sweep == 0 && s.direction == Direction::Forward) {
+    // The generator plays a sound on its step: whatever quiet lead-in the instrument's sample
+    // has is cut, so the attack is on the step.
+    const double peak = std::pow(10.0, PeakDb(out) / 20.0);
+    size_t first = 0;
+    while (first < out.size() && std::max(std::fabs(out.l[first]), std::fabs(out.r[first])) <= 0.01 * peak) ++first;
+    if (first > 1 && first < out.size()) {
+      out.l.erase(out.l.begin(), out.l.begin() + static_cast<long>(first - 1));
+      out.r.erase(out.r.begin(), out.r.begin() + static_cast<long>(first - 1));
+    }
+  }
   FadeEnds(out, s.direction == Direction::Reversed ? 441 : 0, static_cast<size_t>(0.05 * kRate));
   LevelOneShot(out, kOneShotCeilingDb, -14.0, kRate * 3 / 10);
   return out;
