@@ -279,13 +279,14 @@ Stereo RenderToolSound(const ToolSound& t, const RecordedBank& recorded, GmSynth
     // has is cut, so the attack is on the step.
     const double peak = std::pow(10.0, PeakDb(out) / 20.0);
     size_t first = 0;
-    while (first < out.size() && std::max(std::fabs(out.l[first]), std::fabs(out.r[first])) <= 0.01 * peak) ++first;
-    if (first > 1 && first < out.size()) {
-      out.l.erase(out.l.begin(), out.l.begin() + static_cast<long>(first - 1));
-      out.r.erase(out.r.begin(), out.r.begin() + static_cast<long>(first - 1));
+    while (first < out.size() && std::max(std::fabs(out.l[first]), std::fabs(out.r[first])) <= 0.05 * peak) ++first;
+    if (first > 0 && first < out.size()) {
+      out.l.erase(out.l.begin(), out.l.begin() + static_cast<long>(first));
+      out.r.erase(out.r.begin(), out.r.begin() + static_cast<long>(first));
     }
   }
-  FadeEnds(out, s.direction == Direction::Reversed ? 441 : 0, static_cast<size_t>(0.05 * kRate));
+  // A cut attack rises over 8 frames (0.2 ms), so the sound still starts from silence.
+  FadeEnds(out, s.direction == Direction::Reversed ? 441 : 8, static_cast<size_t>(0.05 * kRate));
   LevelOneShot(out, kOneShotCeilingDb, -14.0, kRate * 3 / 10);
   return out;
 }
