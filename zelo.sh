@@ -13,6 +13,7 @@ packages=(
   libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libsndfile1-dev libmp3lame-dev libmpg123-dev librubberband-dev libsamplerate0-dev
   libcairo2-dev libpango1.0-dev libespeak-ng-dev espeak-ng-data
+  libfluidsynth-dev fluid-soundfont-gm sonic-pi-samples libebur128-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick sox xdg-utils
 )

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "content/sound/Dsp.h"
+#include "content/sound/Gm.h"
 #include "content/sound/Music.h"
+#include "content/sound/Recorded.h"
 
 namespace zelo::content::sound {
 
@@ -29,8 +31,9 @@ struct PlannedSample {
   int number = 0;  ///< catalogue sample number
   int group = 0;   ///< sound group code 1 to 8
   int bars = 1;
-  int style = 0;   ///< the group's kind of sample
-  int variant = 0; ///< position in its group
+  int style = 0;   ///< the music style (pop, hip-hop, lo-fi, funk, house, techno, drum and bass, cinematic)
+  int variant = 0; ///< which of the style's patterns in its group
+  int pattern = 0; ///< the pattern's identity over the whole library: its lengths share it
   uint64_t seed = 0;
   Progression chords;
   std::string name, name2;
@@ -42,10 +45,20 @@ struct PhraseBank {
   std::vector<std::vector<float>> sounds;  ///< 44.1 kHz mono, same order as words
 };
 
-/// Samples per group and the groups in catalogue order (loop, drum, bass, layer, sequence,
-/// voice, effect, xtra).
-inline constexpr int kSamplesPerGroup = 30;
+/// The groups in catalogue order (loop, drum, bass, layer, sequence, voice, effect, xtra); in
+/// each, every style has four patterns, each in two lengths.
 inline constexpr int kGroups = 8;
+inline constexpr int kStyles = 8;
+inline constexpr int kPatternsPerStyle = 4;
+inline constexpr int kSamplesPerGroup = kStyles * kPatternsPerStyle * 2;
+
+/// What a rendering thread plays from: the spoken phrases and the recorded sounds (shared,
+/// read only) and its own synth.
+struct Sources {
+  const PhraseBank& phrases;
+  const RecordedBank& recorded;
+  GmSynth& synth;
+};
 
 /// The whole library plan, numbered from 1 in group order.
 std::vector<PlannedSample> PlanLibrary();
@@ -57,10 +70,15 @@ struct PhraseRequest {
 std::vector<PhraseRequest> PhrasesToSpeak();
 
 /// Renders one sample, exactly bars x 75,600 frames, levelled to its group's loudness.
-Stereo RenderLibrarySample(const PlannedSample& plan, const PhraseBank& phrases);
+Stereo RenderLibrarySample(const PlannedSample& plan, const Sources& sources);
 
-/// The loudness (RMS, dBFS) every sample of a group is brought to, and the peak ceiling.
-double GroupLoudnessDb(int group);
+/// One line per sample for the library's description: number, group, style, pattern, lengths
+/// and what plays in it.
+std::string DescribeSample(const PlannedSample& plan);
+
+/// The integrated loudness (LUFS) every sample of a group is brought to, and the true-peak
+/// ceiling.
+double GroupLoudnessLufs(int group);
 inline constexpr double kCeilingDb = -1.1;  ///< 0.1 dB below the limit for 16-bit rounding
 
 }  // namespace zelo::content::sound

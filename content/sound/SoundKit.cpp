@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "content/Kit.h"
 #include "content/sound/DemoSong.h"
 #include "content/sound/LibrarySamples.h"
+#include "content/sound/Loudness.h"
 #include "content/sound/SoundLayout.h"
 #include "content/sound/ToolSounds.h"
 #include "content/sound/Voices.h"
@@ -26,25 +28,28 @@ using namespace sound;
 struct Rendered {
   Stereo audio;  ///< kept only for the files written as WAV
   std::string pcm;
-  double rmsDb = 0.0, peakDb = 0.0;
+  double lufs = 0.0, peakDb = 0.0;
 };
 
-Rendered Finish(Stereo audio, bool keepAudio) {
+Rendered Finish(Stereo audio, bool keepAudio, bool measure) {
   Rendered r;
   r.pcm = ToPcm16(audio);
-  r.rmsDb = RmsDb(audio);
-  r.peakDb = PeakDb(audio);
+  r.lufs = measure ? IntegratedLufs(audio) : 0.0;
+  r.peakDb = measure ? TruePeakDb(audio) : PeakDb(audio);
   if (keepAudio) r.audio = std::move(audio);
   return r;
 }
 
-/// Runs jobs 0..count-1 on both cores. Each job writes only its own result, so the output is
-/// the same whichever thread runs which job.
+/// Runs jobs 0..count-1 on both cores, each thread with its own synth. Each job writes only
+/// its own result and every render starts from a fresh synth, so the output is the same
+/// whichever thread runs which job.
 template <typename Job>
 void RunOnAllCores(size_t count, Job job) {
   std::atomic<size_t> next{0};
   auto worker = [&] {
-    for (size_t i = next++; i < count; i = next++) job(i);
+    GmSynth synth;
+    if (!synth.Ready()) std::fprintf(stderr, "zelo_content: could not load %s; instruments stay silent\n", kSoundFontPath);
+    for (size_t i = next++; i < count; i = next++) job(i, synth);
   };
   unsigned cores = std::max(1u, std::min(2u, std::thread::hardware_concurrency()));
   std::vector<std::thread> threads;
@@ -93,6 +98,9 @@ bool MakeSoundKit(const std::string& mediumRoot) {
     }
   }
 
+  RecordedBank recorded;
+  recorded.Load();
+
   const std::vector<PlannedSample> plan = PlanLibrary();
   const std::vector<ToolSound> tools = PlanToolSounds();
   const size_t extras = 3;  // logo, intro, click
@@ -101,18 +109,18 @@ bool MakeSoundKit(const std::string& mediumRoot) {
   std::vector<size_t> order(done.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    auto weight = [&](size_t i) { return i < plan.size() ? plan[i].bars * 10 + (plan[i].group == kGroupLayer) : 1; };
+    auto weight = [&](size_t i) { return i < plan.size() ? plan[i].bars * 10 + (plan[i].group == kGroupLoop) : 1; };
     return weight(a) > weight(b);
   });
-  RunOnAllCores(order.size(), [&](size_t k) {
+  RunOnAllCores(order.size(), [&](size_t k, GmSynth& synth) {
     size_t i = order[k];
     if (i < plan.size()) {
-      done[i] = Finish(RenderLibrarySample(plan[i], bank), false);
+      done[i] = Finish(RenderLibrarySample(plan[i], Sources{bank, recorded, synth}), false, true);
     } else if (i < plan.size() + tools.size()) {
-      done[i] = Finish(RenderToolSound(tools[i - plan.size()]), true);
+      done[i] = Finish(RenderToolSound(tools[i - plan.size()], recorded, synth), true, false);
     } else {
       size_t e = i - plan.size() - tools.size();
-      done[i] = Finish(e == 0 ? RenderLogo() : e == 1 ? RenderIntro() : RenderClick(), true);
+      done[i] = Finish(e == 0 ? RenderLogo() : e == 1 ? RenderIntro() : RenderClick(), true, false);
     }
   });
 
@@ -152,7 +160,24 @@ bool MakeSoundKit(const std::string& mediumRoot) {
   for (int i : containerOrder) inst += std::to_string(plan[static_cast<size_t>(i)].number) + "\r\n";
   if (!platform::WriteFileSafely(data + "inst.txt", inst)) return Fail(data + "inst.txt");
 
-  // The tools' sounds.
+  // What every sample is made of, and the licences of the material it was rendered from.
+  std::string description = "number\tgroup\tstyle\tpattern\tbars\tname\tname2\r\n";
+  for (const PlannedSample& p : plan) description += DescribeSample(p) + "\r\n";
+  if (!platform::WriteFileSafely(data + "library.txt", description)) return Fail(data + "library.txt");
+  if (!platform::WriteFileSafely(data + "credits.txt", CreditsText())) return Fail(data + "credits.txt");
+
+  // The tools' sounds. One-shots of an earlier list that this one no longer names go first, so
+  // the medium holds no sound the program cannot reach.
+  std::set<std::string> listed;
+  for (const ToolSound& t : tools) listed.insert(t.file);
+  std::vector<std::filesystem::path> stale;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(zub, ec)) {
+    const std::string leaf = entry.path().filename().string();
+    const bool oneShot = leaf.size() > 9 && leaf.rfind("hs", 0) == 0 && leaf.compare(leaf.size() - 4, 4, ".wav") == 0;
+    if (oneShot && !listed.count(leaf)) stale.push_back(entry.path());
+  }
+  for (const auto& path : stale) std::filesystem::remove(path, ec);
   for (size_t t = 0; t < tools.size(); ++t) {
     if (!WriteWavSafely(zub + tools[t].file, done[plan.size() + t].audio)) return Fail(zub + tools[t].file);
   }
@@ -166,24 +191,24 @@ bool MakeSoundKit(const std::string& mediumRoot) {
   std::map<int, std::pair<double, double>> range;
   std::map<int, int> count;
   for (size_t i = 0; i < plan.size(); ++i) {
-    auto [it, fresh] = range.try_emplace(plan[i].group, done[i].rmsDb, done[i].rmsDb);
-    it->second.first = std::min(it->second.first, done[i].rmsDb);
-    it->second.second = std::max(it->second.second, done[i].rmsDb);
+    auto [it, fresh] = range.try_emplace(plan[i].group, done[i].lufs, done[i].lufs);
+    it->second.first = std::min(it->second.first, done[i].lufs);
+    it->second.second = std::max(it->second.second, done[i].lufs);
     ++count[plan[i].group];
   }
   static constexpr const char* kGroupWords[9] = {"", "loop", "drum", "bass", "layer", "sequence", "voice", "effect", "xtra"};
   for (auto& [group, r] : range) {
-    std::printf("zelo_content: %-8s %2d samples, loudness %.1f to %.1f dBFS RMS\n", kGroupWords[group], count[group],
+    std::printf("zelo_content: %-8s %2d samples, loudness %.1f to %.1f LUFS\n", kGroupWords[group], count[group],
                 r.first, r.second);
   }
   double peak = -240.0;
-  for (const Rendered& r : done) peak = std::max(peak, r.peakDb);
+  for (size_t i = 0; i < plan.size(); ++i) peak = std::max(peak, done[i].peakDb);
   uintmax_t bytes = 0;
   for (auto& entry : std::filesystem::recursive_directory_iterator(source)) {
     if (entry.is_regular_file()) bytes += entry.file_size();
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("zelo_content: %zu library samples, %zu tool sounds, highest peak %.2f dBFS, %.1f s, medium %.1f MB\n",
+  std::printf("zelo_content: %zu library samples, %zu tool sounds, highest true peak %.2f dBTP, %.1f s, medium %.1f MB\n",
               plan.size(), tools.size(), peak, seconds, static_cast<double>(bytes) / 1e6);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ebur128.h>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -90,6 +91,28 @@ int Peak(const std::vector<int16_t>& x) {
   return peak;
 }
 
+/// Integrated loudness (LUFS) and true peak (dBTP) of interleaved 16-bit stereo, after EBU R128.
+struct Loudness {
+  double lufs = -HUGE_VAL, truePeakDb = 0.0;
+};
+
+Loudness Measure(const std::vector<int16_t>& x) {
+  Loudness m;
+  ebur128_state* st = ebur128_init(2, 44100, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+  if (!st) return m;
+  ebur128_add_frames_short(st, x.data(), x.size() / 2);
+  ebur128_loudness_global(st, &m.lufs);
+  double peak = 0.0;
+  for (unsigned c = 0; c < 2; ++c) {
+    double p = 0.0;
+    ebur128_true_peak(st, c, &p);
+    peak = std::max(peak, p);
+  }
+  m.truePeakDb = 20.0 * std::log10(std::max(peak, 1e-12));
+  ebur128_destroy(&st);
+  return m;
+}
+
 /// Energy of the second difference over a short window starting at frame `at` (wrapping):
 /// what a click adds, and what smooth material has little of.
 double Roughness(const std::vector<int16_t>& x, size_t frames, size_t at, size_t window) {
@@ -108,7 +131,7 @@ TEST(SoundKit, CatalogueRecordsLieInsideTheContainerInWholeBars) {
   REQUIRE_MEDIUM(m);
   const Library& lib = LoadLibrary(m);
   const auto& k = lib.katalog;
-  ASSERT_GE(lib.numbers.size(), 240u);
+  ASSERT_GE(lib.numbers.size(), 480u);
   EXPECT_EQ(lib.numbers.front(), 1);
   EXPECT_EQ(lib.numbers.back(), static_cast<int>(lib.numbers.size()));  // numbered from 1 without gaps
   std::map<int, int> perGroup;
@@ -123,6 +146,8 @@ TEST(SoundKit, CatalogueRecordsLieInsideTheContainerInWholeBars) {
     EXPECT_EQ(k.SampleGroesse[i], k.SampleTakte[i] * kBytesPerBar);
     EXPECT_LE(static_cast<size_t>(k.SampleOffset[i]) + static_cast<size_t>(k.SampleGroesse[i]), lib.container.size());
     EXPECT_FALSE(k.SampleName[i].empty());
+    // The list shows twelve characters of the first line: style and instrument fit in them.
+    EXPECT_LE(k.SampleName[i].size(), 12u) << k.SampleName[i];
     EXPECT_FALSE(k.SampleName2[i].empty());
     // The two lines are all a user sees of a sample: no two samples may look the same.
     EXPECT_TRUE(names.insert(k.SampleName[i] + "|" + k.SampleName2[i]).second);
@@ -130,7 +155,7 @@ TEST(SoundKit, CatalogueRecordsLieInsideTheContainerInWholeBars) {
     ++perGroup[k.SampleGruppe[i]];
     spans.emplace_back(k.SampleOffset[i], k.SampleGroesse[i]);
   }
-  for (int g = 1; g <= 8; ++g) EXPECT_GE(perGroup[g], 30) << "group " << g;
+  for (int g = 1; g <= 8; ++g) EXPECT_GE(perGroup[g], 60) << "group " << g;
   std::sort(spans.begin(), spans.end());
   for (size_t s = 1; s < spans.size(); ++s) EXPECT_LE(spans[s - 1].first + spans[s - 1].second, spans[s].first);
 }
@@ -198,7 +223,7 @@ TEST(SoundKit, SoundListEntriesPointAtPlayableFilesWithGoodCaptions) {
   ASSERT_TRUE(lines.has_value());
   ASSERT_EQ(lines->size() % 3, 0u);
   const size_t sounds = lines->size() / 3;
-  EXPECT_GE(sounds, 100u);
+  EXPECT_GE(sounds, 200u);
   EXPECT_LE(sounds, 504u);  // stepping reaches sounds up to 504
   // Submenus each menu can show, and items each submenu can show.
   const int maxSubmenus[4] = {12, 6, 6, 13};
@@ -276,13 +301,17 @@ TEST(SoundKit, EverySampleSoundsWithinThePeakLimitAndLoopsWithoutAClick) {
       material = std::max(material, Roughness(x, frames, at % frames, window));
     }
     EXPECT_LE(Roughness(x, frames, seamAt, window), material);
-    auto [it, fresh] = loudness.try_emplace(lib.katalog.SampleGruppe[static_cast<size_t>(n)], rms, rms);
-    it->second.first = std::min(it->second.first, rms);
-    it->second.second = std::max(it->second.second, rms);
+    const Loudness heard = Measure(x);
+    // Peaks between the samples count too: a converter reconstructs them.
+    EXPECT_LE(heard.truePeakDb, -1.0);
+    auto [it, fresh] = loudness.try_emplace(lib.katalog.SampleGruppe[static_cast<size_t>(n)], heard.lufs, heard.lufs);
+    it->second.first = std::min(it->second.first, heard.lufs);
+    it->second.second = std::max(it->second.second, heard.lufs);
   }
   for (auto& [group, range] : loudness) {
-    // Within a group a user can swap one sample for another without touching the fader.
-    EXPECT_LE(range.second - range.first, 2.0) << "group " << group;
+    // Within a group a user can swap one sample for another, of any length, without touching
+    // the fader.
+    EXPECT_LE(range.second - range.first, 1.0) << "group " << group;
   }
 }
 
@@ -348,11 +377,52 @@ TEST(SoundKit, BassesPlayTheRootTheirNameGives) {
     double midi = 69.0 + 12.0 * std::log2(hz / 440.0);
     int heard = static_cast<int>(std::lround(midi)) % 12;
     EXPECT_EQ(heard, pitchClass.at(chords[0])) << hz << " Hz";
-    // Tuned to the key's equal temperament within a sixth of a semitone.
-    EXPECT_LT(std::fabs(midi - std::round(midi)), 0.17) << hz << " Hz";
+    // In tune with the key: within 10 cents of its equal temperament.
+    EXPECT_LT(std::fabs(midi - std::round(midi)), 0.10) << hz << " Hz";
     ++checked;
   }
-  EXPECT_GE(checked, 30);
+  EXPECT_GE(checked, 60);
+}
+
+/// A second-order section (RBJ cookbook), low- or high-pass, run over a signal in place.
+void Biquad(std::vector<double>& x, double hz, bool highPass) {
+  const double w = 2.0 * 3.14159265358979 * hz / 44100.0, alpha = std::sin(w) / (2.0 * 0.7071);
+  const double c = std::cos(w), a0 = 1.0 + alpha;
+  const double b1 = (highPass ? -(1.0 + c) : 1.0 - c) / a0, b0 = (highPass ? (1.0 + c) / 2.0 : (1.0 - c) / 2.0) / a0;
+  const double a1 = -2.0 * c / a0, a2 = (1.0 - alpha) / a0;
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  for (double& v : x) {
+    double y = b0 * v + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1;
+    x1 = v;
+    y2 = y1;
+    y1 = y;
+    v = y;
+  }
+}
+
+double Energy(std::vector<double> x, double hz, bool highPass) {
+  Biquad(x, hz, highPass);
+  Biquad(x, hz, highPass);
+  double e = 0.0;
+  for (double v : x) e += v * v;
+  return e;
+}
+
+TEST(SoundKit, BassesCarryUpperHarmonicsThatSmallSpeakersPlay) {
+  REQUIRE_MEDIUM(m);
+  const Library& lib = LoadLibrary(m);
+  for (int n : lib.numbers) {
+    auto i = static_cast<size_t>(n);
+    if (lib.katalog.SampleGruppe[i] != library::kGruppeBass) continue;
+    SCOPED_TRACE(lib.katalog.SampleName[i] + " / " + lib.katalog.SampleName2[i]);
+    std::vector<int16_t> x = Frames(lib, n);
+    std::vector<double> mono(x.size() / 2);
+    for (size_t f = 0; f < mono.size(); ++f) mono[f] = (x[2 * f] + x[2 * f + 1]) / 2.0;
+    // The roots lie between G1 and F2 (49 to 87 Hz): below 150 Hz is the fundamental's band.
+    const double fundamental = Energy(mono, 150.0, false), upper = Energy(mono, 300.0, true);
+    EXPECT_GE(10.0 * std::log10(upper / std::max(fundamental, 1e-9)), -25.0);
+  }
 }
 
 
@@ -379,10 +449,81 @@ TEST(SoundKit, GeneratorSoundsStartAndEndInSilenceAndThePitchedOnesSitOnA) {
       ASSERT_GT(hz, 0.0);
       const double midi = 69.0 + 12.0 * std::log2(hz / 440.0);
       EXPECT_EQ(static_cast<int>(std::lround(midi)) % 12, 9) << hz << " Hz";
+      EXPECT_LT(std::fabs(midi - std::round(midi)), 0.10) << hz << " Hz";  // within 10 cents of A
       ++pitched;
     }
   }
   EXPECT_GE(pitched, 30);
+}
+
+TEST(SoundKit, LibraryDescriptionNamesEverySampleAndTwoHundredPatterns) {
+  REQUIRE_MEDIUM(m);
+  const Library& lib = LoadLibrary(m);
+  auto lines = platform::ReadLines(m.data + "library.txt");
+  ASSERT_TRUE(lines.has_value());
+  std::set<std::string> patterns;
+  std::map<std::string, std::set<std::string>> stylesPerGroup;
+  size_t described = 0;
+  for (size_t l = 1; l < lines->size(); ++l) {
+    std::vector<std::string> f;
+    std::string field;
+    for (char c : (*lines)[l] + "\t") {
+      if (c == '\t') {
+        f.push_back(field);
+        field.clear();
+      } else {
+        field += c;
+      }
+    }
+    if (f.size() < 7) continue;
+    const int n = std::atoi(f[0].c_str());
+    ASSERT_TRUE(lib.katalog.Belegt(n)) << (*lines)[l];
+    // The description and the catalogue speak of the same sample.
+    EXPECT_EQ(f[5], lib.katalog.SampleName[static_cast<size_t>(n)]);
+    EXPECT_EQ(f[6], lib.katalog.SampleName2[static_cast<size_t>(n)]);
+    EXPECT_EQ(std::atoi(f[4].c_str()), lib.katalog.SampleTakte[static_cast<size_t>(n)]);
+    patterns.insert(f[3]);  // the lengths of one pattern share its identity
+    stylesPerGroup[f[1]].insert(f[2]);
+    ++described;
+  }
+  EXPECT_EQ(described, lib.numbers.size());
+  EXPECT_GE(patterns.size(), 200u);
+  EXPECT_EQ(stylesPerGroup.size(), 8u);
+  for (auto& [group, styles] : stylesPerGroup) EXPECT_GE(styles.size(), 8u) << group;
+}
+
+TEST(SoundKit, CreditsCarryTheLicenceOfEverySourcePackage) {
+  REQUIRE_MEDIUM(m);
+  auto credits = platform::ReadWholeFile(m.data + "credits.txt");
+  ASSERT_TRUE(credits.has_value()) << "the medium has no credits";
+  const std::string& text = *credits;
+  for (const char* package : {"fluid-soundfont-gm", "sonic-pi-samples", "espeak-ng-data"}) {
+    SCOPED_TRACE(package);
+    const size_t at = text.find(std::string("==== ") + package + " ====");
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = text.find("\r\n==== ", at + 1);
+    const std::string section = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    EXPECT_NE(section.find("License"), std::string::npos) << "no licence in the section";
+  }
+  // Every recorded file used is released under CC0 by the package that ships it.
+  auto copyright = platform::ReadWholeFile("/usr/share/doc/sonic-pi-samples/copyright");
+  const size_t used = text.find("Files used:");
+  ASSERT_NE(used, std::string::npos);
+  std::string list = text.substr(used + 11, text.find("\r\n", used) - used - 11);
+  int files = 0;
+  for (size_t p = 0; (p = list.find_first_not_of(' ', p)) != std::string::npos;) {
+    size_t q = list.find(' ', p);
+    const std::string file = list.substr(p, q == std::string::npos ? std::string::npos : q - p);
+    p = q;
+    ++files;
+    if (!copyright) continue;
+    const size_t stanza = copyright->find("Files: etc/samples/" + file + "\n");
+    ASSERT_NE(stanza, std::string::npos) << file << " has no licence of its own";
+    const size_t licence = copyright->find("License:", stanza);
+    ASSERT_NE(licence, std::string::npos) << file;
+    EXPECT_EQ(copyright->substr(licence, 12), "License: CC0") << file;
+  }
+  EXPECT_GT(files, 0);
 }
 
 TEST(SoundKit, DemoSongIsTheStartMixOnEveryGroup) {
