@@ -309,7 +309,10 @@ struct TabQuelle {
 };
 
 int TabGefangen(ImGuiInputTextCallbackData* d) {
-  if (d->EventFlag != ImGuiInputTextFlags_CallbackCompletion) return 0;
+  // Only the press itself moves on: a Tab held down (or whose release a busy machine delivers
+  // late) does not repeat into the fields after.
+  if (d->EventFlag != ImGuiInputTextFlags_CallbackCompletion || !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Tab), false))
+    return 0;
   const auto* q = static_cast<const TabQuelle*>(d->UserData);
   // Shift+Tab goes back.
   *q->ziel = (q->feld + (ImGui::GetIO().KeyShift ? q->felder - 1 : 1)) % q->felder;
@@ -350,9 +353,8 @@ struct ImGuiDateidialoge::Sitzung {
   bool anderesFeld = false;  // the song or composer field has the keyboard
   bool keinFeldVorher = false;  // no field had the keyboard at the end of the last frame
   // Tab: the field that takes the keyboard in the next frame (0 name, 1 song, 2 composer; -1
-  // none), the fields it walks through, and what each field's catch of Tab is told.
+  // none), and what each field's catch of Tab is told.
   int tabZiel = -1;
-  int felder = 1;
   std::array<TabQuelle, 3> tabQuellen{};
   bool comboOffen = false;   // the file types are dropped down
   double listenklick = -1e9;  // when an entry was last clicked
@@ -740,17 +742,18 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
                                ImGui::GetTime() - s.listenklick > io.MouseDoubleClickTime;
       // Tab moves on from field to field by the dialog's own count (the fields catch Tab as
       // "completion"): one press, one field, whatever the frames in between.
-      s.felder = art == Art::Speichern ? 3 : 1;
-      for (int i = 0; i < 3; ++i) s.tabQuellen[static_cast<size_t>(i)] = {&s.tabZiel, s.felder, i};
+      const int felder = art == Art::Speichern ? 3 : 1;
+      for (int i = 0; i < 3; ++i) s.tabQuellen[static_cast<size_t>(i)] = {&s.tabZiel, felder, i};
       const auto tabHier = [&s](int feld) {
         if (s.tabZiel != feld) return false;
         ImGui::SetKeyboardFocusHere();
         s.tabZiel = -1;
         return true;
       };
+      const bool namensfokus = s.fokusName && tasten && klickVorbei;
       bool hier = tabHier(0);
-      if (!hier && s.fokusName && tasten && klickVorbei) ImGui::SetKeyboardFocusHere();
-      if (hier || (s.fokusName && tasten && klickVorbei)) s.fokusName = false;
+      if (!hier && namensfokus) ImGui::SetKeyboardFocusHere();
+      if (hier || namensfokus) s.fokusName = false;
       ImGui::PushID(s.nameStand);
       if (ImGui::InputText("##name", s.name.data(), s.name.size(), Feldart(hier), TabGefangen, &s.tabQuellen[0])) {
         s.nameAusAuswahl = false;
