@@ -3,6 +3,7 @@
 #   ./zelo.sh          install what is missing, build, make the content, start Zelo
 #   ./zelo.sh test     the same set-up, then every test
 #   ./zelo.sh build    the set-up only
+#   ./zelo.sh deps     only install what is missing
 # ZELO_BUILD_DIR (default build) and ZELO_CMAKE_ARGS choose other build trees, such as the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -39,6 +40,7 @@ build() {
 }
 
 install_missing
+[ "${1:-}" = deps ] && exit 0
 build
 case "${1:-run}" in
   test)

@@ -348,10 +348,12 @@ struct ImGuiDateidialoge::Sitzung {
   bool frage = false, frageErstes = false;
   std::string fragePfad;
   int lesungen = 0;
+  // The name field takes the keyboard in the next frame. Only something the user did gives it
+  // the keyboard (the dialog opening, a click in the lists, Return, a new folder shown), never
+  // the count of frames: on a busy machine a late frame would move the keyboard by itself.
   bool fokusName = true;
   int scrollZu = -1;
   bool anderesFeld = false;  // the song or composer field has the keyboard
-  bool keinFeldVorher = false;  // no field had the keyboard at the end of the last frame
   // Tab: the field that takes the keyboard in the next frame (0 name, 1 song, 2 composer; -1
   // none), and what each field's catch of Tab is told.
   int tabZiel = -1;
@@ -704,6 +706,7 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
           if (Angeklickt(listeUnterZeiger) && tasten) {
             s.Waehlen(i, io.KeyCtrl, io.KeyShift);
             s.listenklick = ImGui::GetTime();
+            s.fokusName = true;
             if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) doppel = i;
           }
           const ImVec2 q = ImGui::GetItemRectSize();
@@ -775,6 +778,7 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
             ImGui::PushID(i);
             const bool gewaehlt = ImGui::Selectable(s.filter[i].beschreibung.c_str(), i == nr);
             s.Merken("<typ " + std::to_string(i) + ">");
+            if (gewaehlt) s.fokusName = true;
             if (gewaehlt && i != s.filterNr) {
               s.filterNr = i;
               s.Sichten();  // the folder as read, filtered anew: no new read
@@ -847,6 +851,8 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
         s.fertig = true;
       } else if (tasten && (ok || (!comboWarOffen && !comboJetzt && eingabe))) {
         annehmen();
+        // Return ends the field's edit; typing goes on in the name field while the dialog stays.
+        if (eingabe) s.fokusName = true;
       } else if (listentasten && feldLeer && Taste(ImGuiKey_Backspace, false)) {  // held down it only empties the field
         hoch();
       } else if (listentasten && !s.sicht.empty()) {
@@ -866,13 +872,6 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
         }
       }
     }
-    // Typing goes to the name field whenever no other field has the keyboard: after Return,
-    // a click in the lists or a new folder. Not while Tab moves the keyboard on: between two
-    // fields there may be a frame in which neither has it, and the name field would take it.
-    const bool keinFeld = !ImGui::IsAnyItemActive() && !s.anderesFeld && !s.comboOffen &&
-                          !ImGui::IsKeyDown(ImGui::GetKeyIndex(ImGuiKey_Tab));
-    if (keinFeld && s.keinFeldVorher) s.fokusName = true;
-    s.keinFeldVorher = keinFeld;
     ImGui::End();
 
     // The question before a file is replaced: Return and Escape keep the file (No).

@@ -43,10 +43,18 @@ bool Eingabe::Ereignis(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       // As on the program's first platform, the second press of a double click arrives as
       // the double click alone.
-      if (e.button.clicks >= 2 && e.button.clicks % 2 == 0 && e.button.button == SDL_BUTTON_LEFT)
-        Form_DblClick();
-      else
-        Form_MouseDown(zp::ButtonValue(e.button.button), shift, e.button.x, e.button.y);
+      // A second press on another element than the first (a neighbouring switch or LED) is a
+      // press of its own, however close and quick.
+      {
+        const int element = ElementUnter(e.button.x - u_.layout.VersatzX, e.button.y - u_.layout.VersatzY);
+        const bool doppelt = e.button.clicks >= 2 && e.button.clicks % 2 == 0 &&
+                             e.button.button == SDL_BUTTON_LEFT && element == klickElement_;
+        klickElement_ = element;
+        if (doppelt)
+          Form_DblClick();
+        else
+          Form_MouseDown(zp::ButtonValue(e.button.button), shift, e.button.x, e.button.y);
+      }
       return true;
     case SDL_MOUSEMOTION:
       Form_MouseMove(Knopfstatus(e.motion.state), shift, e.motion.x, e.motion.y);
@@ -70,6 +78,15 @@ bool Eingabe::Getroffen(int n, int x, int y) const {
   // The right edge is outside, the bottom edge inside.
   return (e.Seiten & u_.seiten.Seitenmenge) != 0 && x >= e.X && x < e.X + e.Breite && y >= e.Y &&
          y <= e.Y + e.Hoehe;
+}
+
+int Eingabe::ElementUnter(int x, int y) const {
+  const int letzte = std::min(u_.objekte.Hoechste, kElemente - 1);
+  for (int n = 1; n <= letzte; ++n) {
+    const ObjektStruct& o = u_.objekte[n];
+    if (o.Breite > 0 && o.Hoehe > 0 && o.Typ != Help && Getroffen(n, x, y)) return n;
+  }
+  return 0;
 }
 
 int Eingabe::Hilfeelement(bool linkeTaste, int& lx, int& ly) {

@@ -61,6 +61,8 @@ class Eingabe {
 
   // Element dispatch; x and y are layout pixels.
   bool Getroffen(int n, int x, int y) const;
+  /// The first element shown under a layout point (hover-help areas aside), 0 for none.
+  int ElementUnter(int x, int y) const;
   bool MausDownObj(int button, int shift, int x, int y);
   void MausMoveObj(int button, int shift, int x, int y);
   bool MausUpObj(int button, int shift, int x, int y);
@@ -104,6 +106,7 @@ class Eingabe {
   static constexpr uint32_t kHilfeRuhe = 600;
   int hilfeX_ = -1, hilfeY_ = -1;  // the pointer at the last hover-help check (window pixels)
   uint32_t hilfeSeit_ = 0;         // since when it rests there
+  int klickElement_ = -1;  // the element under the last press, for telling a double click
   bool infoVerborgen_ = false;  // the info picture was hidden by this very mouse-down
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,14 @@ struct ImGuiHost::Impl {
   // pointer while it is over the window, so clicks land where the user sees them.
   bool pointerFromEvents = false;
   ImVec2 pointer;
+  // Events taken from the window system and not yet handed to the dialogs. Dear ImGui keeps
+  // keys and buttons as states sampled once a frame, so a press and its release handed over in
+  // one frame would leave no trace: each frame gets at most one press or release, and the rest
+  // wait here, in order, for the frames after.
+  std::deque<SDL_Event> waiting;
+  // The mouse buttons as the handed-over events left them (left, right, middle): the window
+  // system's own state already runs ahead of what the dialogs were told.
+  bool buttons[3] = {false, false, false};
 };
 
 namespace {
@@ -267,6 +276,102 @@ bool ImGuiHost::ProcessEvent(const SDL_Event& event) {
   return true;
 }
 
+namespace {
+
+bool IsPressOrRelease(const SDL_Event& e) {
+  return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+}
+
+int ButtonIndex(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+void ImGuiHost::TakeEvents(int waitMs) {
+  SDL_Event e;
+  if (impl_->waiting.empty() && waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) impl_->waiting.push_back(e);
+  while (SDL_PollEvent(&e)) impl_->waiting.push_back(e);
+  // This frame's share: everything up to and including the first press or release, and the
+  // text that press typed (it follows its press). The next press or release waits for the next
+  // frame, so a tap is seen down in one frame and up in the next, whatever the machine's load;
+  // text and keys keep their order, so a Backspace never removes a letter typed after it.
+  bool taken = false;
+  while (!impl_->waiting.empty()) {
+    const SDL_Event& w = impl_->waiting.front();
+    if (taken && w.type != SDL_TEXTINPUT && w.type != SDL_TEXTEDITING) break;
+    HandOver(w);
+    taken |= IsPressOrRelease(w);
+    impl_->waiting.pop_front();
+  }
+}
+
+void ImGuiHost::HandOver(const SDL_Event& e) {
+  ImGuiIO& io = ImGui::GetIO();
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      impl_->pointer = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      impl_->pointerFromEvents = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      impl_->pointer = ImVec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      impl_->pointerFromEvents = true;
+      const int b = ButtonIndex(e.button.button);
+      if (b >= 0) impl_->buttons[b] = e.type == SDL_MOUSEBUTTONDOWN;
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) impl_->pointerFromEvents = false;
+      break;
+    default:
+      break;
+  }
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+    // The modifiers as they stood with this key, not as the keyboard stands now: a Ctrl let go
+    // since would turn a waiting Ctrl+A into a plain A.
+    const Uint16 mod = e.key.keysym.mod;
+    io.KeyShift = (mod & KMOD_SHIFT) != 0;
+    io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+    io.KeyAlt = (mod & KMOD_ALT) != 0;
+    io.KeySuper = (mod & KMOD_GUI) != 0;
+  }
+}
+
+void ImGuiHost::BeginFrame() {
+  ImGuiIO& io = ImGui::GetIO();
+  ImGui_ImplSDL2_NewFrame();
+  // A key counts as held by frame time: one slow frame (a busy machine) before its release
+  // arrives would otherwise pass the repeat delay at once and press it twice, so one Tab
+  // would skip a field. Each frame counts for at most a twentieth of a second.
+  io.DeltaTime = std::min(io.DeltaTime, kLaengsterFrame);
+  // The pointer's own events are the surest source: the global pointer state the backend
+  // reads can stay where the pointer was when the window appeared (an X server without a
+  // window manager), which left one button of the setup dialog lit and took every click.
+  if (impl_->pointerFromEvents) io.MousePos = impl_->pointer;
+  // The buttons as the handed-over events left them, for the same reason.
+  for (int b = 0; b < 3; ++b) io.MouseDown[b] = impl_->buttons[b];
+  ImGui::NewFrame();
+}
+
+void ImGuiHost::GiveBackEvents() {
+  if (impl_->waiting.empty()) return;
+  // What the dialog did not take goes back to the window system ahead of anything newer, so a
+  // key typed ahead reaches the page (or the next dialog) in its order.
+  std::vector<SDL_Event> newer;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) newer.push_back(e);
+  for (SDL_Event& w : impl_->waiting) SDL_PeepEvents(&w, 1, SDL_ADDEVENT, 0, 0);
+  for (SDL_Event& n : newer) SDL_PeepEvents(&n, 1, SDL_ADDEVENT, 0, 0);
+  impl_->waiting.clear();
+}
+
 void ImGuiHost::RunModal(const std::function<bool()>& frame) {
   ImGui::SetCurrentContext(impl_->context);
   // A key that answered an earlier dialog was let go while the main window had the events:
@@ -275,6 +380,8 @@ void ImGuiHost::RunModal(const std::function<bool()>& frame) {
   ImGuiIO& io = ImGui::GetIO();
   std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
   io.KeyCtrl = io.KeyShift = io.KeyAlt = io.KeySuper = false;
+  // A button held down when the dialog came up was pressed for the page underneath.
+  if (depth_ == 0) std::fill(std::begin(impl_->buttons), std::end(impl_->buttons), false);
   ++depth_;
   bool wasVisible = window_.Visible();
   if (!wasVisible) window_.Show();
@@ -282,36 +389,11 @@ void ImGuiHost::RunModal(const std::function<bool()>& frame) {
   window_.overlayDraw = [](SDL_Renderer* r) { RenderDrawData(r, ImGui::GetDrawData()); };
   bool running = true;
   while (running) {
-    SDL_Event e;
     // Wait briefly for input, so the dialog does not burn a core while the main loop's pass
-    // (which keeps the mix fed) still runs every few milliseconds. A press ends the batch: its
-    // release must reach the dialog in a later frame, or a quick key tap would be lost.
-    if (SDL_WaitEventTimeout(&e, 8)) {
-      do {
-        if (e.type == SDL_MOUSEMOTION) {
-          impl_->pointer = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-          impl_->pointerFromEvents = true;
-        } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
-          impl_->pointer = ImVec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-          impl_->pointerFromEvents = true;
-        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) {
-          impl_->pointerFromEvents = false;
-        }
-        ImGui_ImplSDL2_ProcessEvent(&e);
-        if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN) break;
-      } while (SDL_PollEvent(&e));
-    }
+    // (which keeps the mix fed) still runs every few milliseconds.
+    TakeEvents(8);
     if (idle_) idle_();
-    ImGui_ImplSDL2_NewFrame();
-    // A key counts as held by frame time: one slow frame (a busy machine) before its release
-    // arrives would otherwise pass the repeat delay at once and press it twice, so one Tab
-    // would skip a field. Each frame counts for at most a twentieth of a second.
-    io.DeltaTime = std::min(io.DeltaTime, kLaengsterFrame);
-    // The pointer's own events are the surest source: the global pointer state the backend
-    // reads can stay where the pointer was when the window appeared (an X server without a
-    // window manager), which left one button of the setup dialog lit and took every click.
-    if (impl_->pointerFromEvents) io.MousePos = impl_->pointer;
-    ImGui::NewFrame();
+    BeginFrame();
     running = frame();
     ImGui::Render();
     const Rect bounds = DrawBounds(ImGui::GetDrawData());
@@ -322,7 +404,10 @@ void ImGuiHost::RunModal(const std::function<bool()>& frame) {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   ImGui::Render();
-  if (--depth_ == 0) window_.overlayDraw = nullptr;
+  if (--depth_ == 0) {
+    window_.overlayDraw = nullptr;
+    GiveBackEvents();
+  }
   // The window's own picture comes back where the dialog was.
   window_.InvalidateAll();
   window_.Present();

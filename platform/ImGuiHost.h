@@ -43,8 +43,18 @@ class ImGuiHost final : public DialogHost {
   /// Feeds an event to the dialogs; true when a dialog took it.
   bool ProcessEvent(const SDL_Event& event);
   bool Open() const { return depth_ > 0; }
+  /// Takes what the window system has waiting (waiting up to `waitMs` when nothing is) and
+  /// hands the dialogs this frame's share: at most one press or release of a key or button,
+  /// with the text it typed. The rest waits for the frames after, in order.
+  void TakeEvents(int waitMs);
+  /// Begins a dialog frame on what the handed-over events said (pointer, buttons, keys).
+  void BeginFrame();
 
  private:
+  void HandOver(const SDL_Event& event);
+  /// Puts back what the dialogs did not take, ahead of anything newer, when the last one closes.
+  void GiveBackEvents();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Window& window_;

@@ -148,11 +148,19 @@ int64_t DirtyRegion::Area() const {
   return a;
 }
 
+namespace {
+// The double-click distance of the desktops (GTK's and Qt's default), in pixels either way.
+constexpr const char* kDoubleClickRadius = "5";
+}  // namespace
+
 Window::Window(const WindowOptions& options) {
   // The window's own pixels go to the X server as shared-memory images of just the changed
   // rectangles. SDL would otherwise put a GL texture behind the window surface, and with no
   // GPU every present becomes a full-window composite in software GL.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // A second press counts towards a double click only within the desktop's few pixels of the
+  // first (SDL's own 32 would join clicks on neighbouring switches into double clicks).
+  SDL_SetHintWithPriority(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, kDoubleClickRadius, SDL_HINT_DEFAULT);
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
   width_ = options.width;
   height_ = options.height;

@@ -74,14 +74,8 @@ void ImGuiSetupFenster::EreignisseLaufen(SetupSteuerung& s) {
   letzterLauf_ = jetzt;
   ImGui::Render();
   fenster_.Present();
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    ImGui_ImplSDL2_ProcessEvent(&e);
-    // A press ends the batch, so its release reaches the dialog in a later frame.
-    if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN) break;
-  }
-  ImGui_ImplSDL2_NewFrame();
-  ImGui::NewFrame();
+  host_.TakeEvents(0);
+  host_.BeginFrame();
   Zeichnen(s);
 }
 

@@ -160,6 +160,7 @@ class DateidialogTest : public OrdnerTest {
       e.key.state = runter ? SDL_PRESSED : SDL_RELEASED;
       e.key.keysym.sym = k;
       e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+      e.key.keysym.mod = static_cast<Uint16>(SDL_GetModState());  // as the window system stamps it
       Schicken(e);
     }
   }
@@ -171,6 +172,7 @@ class DateidialogTest : public OrdnerTest {
     e.key.state = runter ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = k;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+    e.key.keysym.mod = static_cast<Uint16>(runter ? mod : KMOD_NONE);
     Schicken(e);
   }
   static void Tippen(const char* t) {

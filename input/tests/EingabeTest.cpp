@@ -380,27 +380,56 @@ TEST_F(Dispatch, SdlEventsReachTheHandlersAndEscapeIsHandledHere) {
 }
 
 TEST_F(Dispatch, DoubleClickPreListensASampleButtonAndPagesOnTheRuler) {
-  SDL_Event ev{};
-  ev.type = SDL_MOUSEBUTTONDOWN;
-  ev.button.button = SDL_BUTTON_LEFT;
-  ev.button.clicks = 2;
+  // The first press of a double click goes its own way; `vorher` sets what it left behind.
+  auto doppelklick = [&](const std::function<void()>& vorher, int x = 0, int y = 0) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEBUTTONDOWN;
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.x = x;
+    ev.button.y = y;
+    ev.button.clicks = 1;
+    e.Ereignis(ev);
+    vorher();
+    p.log.clear();
+    ev.button.clicks = 2;
+    e.Ereignis(ev);
+  };
   // The first press of the double click hit a sample button of the list.
-  p.listensample = true;
-  e.Ereignis(ev);
+  doppelklick([&] { p.listensample = true; });
   EXPECT_THAT(p.log, ElementsAre("Vorhoeren"));
   // A press elsewhere forgets it: a double click on the ruler's third column pages by two bars.
   p.log.clear();
   e.Form_MouseDown(1, 0, 600, 400);
   EXPECT_FALSE(p.listensample);
-  p.spalte = 3;
-  p.log.clear();
-  e.Ereignis(ev);
+  doppelklick([&] { p.spalte = 3; });
   EXPECT_THAT(p.log, ElementsAre("Blaettern 2"));
   // A highlighted sample (a sound tool just made it) pre-listens too.
-  p.listenAuswahl = true;
-  p.log.clear();
-  e.Ereignis(ev);
+  doppelklick([&] { p.listenAuswahl = true; });
   EXPECT_THAT(p.log, ElementsAre("Vorhoeren"));
+}
+
+TEST_F(Dispatch, ASecondQuickPressOnTheNeighbourIsAPressOfItsOwn) {
+  // Elements 79 and 80 stand side by side; the window system counted each second press as the
+  // second click of a double click.
+  auto druck = [&](int x, int clicks) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEBUTTONDOWN;
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.x = x + w.layout.VersatzX;
+    ev.button.y = 105 + w.layout.VersatzY;
+    ev.button.clicks = static_cast<Uint8>(clicks);
+    e.Ereignis(ev);
+  };
+  druck(15, 1);
+  EXPECT_EQ(o[79].Wert, 1);
+  druck(27, 2);
+  EXPECT_EQ(o[80].Wert, 1) << "the neighbour is pressed, not double-clicked";
+  // On the same element the second press stays the double click.
+  druck(28, 3);
+  p.log.clear();
+  p.listensample = true;
+  druck(28, 4);
+  EXPECT_THAT(p.log, Contains("Vorhoeren"));
 }
 
 }  // namespace
