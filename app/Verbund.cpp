@@ -104,6 +104,7 @@ class Verbund::Widgetteil final : public pages::Widgetbedienung {
   int32_t MouseDown(int b, int s, int x, int y) override { return Fx().MouseDown(B(b), B(s), x, y); }
   int32_t MouseMove(int b, int s, int x, int y) override { return Fx().MouseMove(B(b), B(s), x, y); }
   int32_t MouseUp(int b, int s, int x, int y) override { return Fx().MouseUp(B(b), B(s), x, y); }
+  int32_t MouseWheel(int n, int x, int y) override { return Fx().MouseWheel(n, x, y); }
   void ReglerAktivieren() override {
     platform::Window* f = app_.Fenster();
     if (!f) return;
@@ -673,31 +674,31 @@ void Verbund::PlayknopfZeigen() {
     playknopfAn_ = false;
     return;
   }
-  // Space presses the play button as a key does (it fades back); while the song plays it
-  // shows lit, as after a click.
+  if (app_->Objekte()[37].Wert == 0) return;
+  // Space presses the play button as a key does, which fades it back out; while the song
+  // plays that fade is cut short, so the button never dims, not even for its last frame.
   const auto& warten = seiten_->Warteschlange();
-  if (playknopfAn_ || app_->Objekte()[37].Wert == 0 || std::find(warten.begin(), warten.end(), 37) != warten.end())
-    return;
+  const bool blendet = std::find(warten.begin(), warten.end(), 37) != warten.end();
+  if (playknopfAn_ && !blendet) return;
+  if (blendet) seiten_->StopFade(37);
   seiten_->ZeigeAktiv(37);
   playknopfAn_ = true;
 }
 
-void Verbund::GruppenknopfBlinken() {
+void Verbund::GruppenknopfLeuchten() {
   if (!app_ || !gruppen_ || !seiten_) return;
   const int e = gruppen_->Gruppenelement;
   if (e < library::kErsterGruppenknopf || e > library::kLetzterGruppenknopf ||
       !seiten_->SeiteAktiv(pages::Soundgruppen | pages::Drumpads | pages::Timestretch)) {
-    blinkPhase_ = -1;
+    gruppenknopfAn_ = 0;
     return;
   }
-  // On for the first 600 ms of every 1200 ms.
-  const int phase = ((app_->Uhr().Millis() - gruppen_->Blinkstart) % 1200) < 600 ? 1 : 0;
-  if (phase == blinkPhase_) return;
-  blinkPhase_ = phase;
-  if (phase)
-    seiten_->ZeigeAktiv(e);
-  else
-    seiten_->ZeigeNormal(e);
+  // Lit once when its group opens or its panel comes back, and left so: a button that went out
+  // at rest would read as a group that closed. A fade of its own (the click) ends lit anyway.
+  if (gruppenknopfAn_ == e) return;
+  gruppenknopfAn_ = e;
+  const auto& warten = seiten_->Warteschlange();
+  if (std::find(warten.begin(), warten.end(), e) == warten.end()) seiten_->ZeigeAktiv(e);
 }
 
 // ---- Setup -------------------------------------------------------------------------------

@@ -174,6 +174,7 @@ class Verbund final : public Subsysteme {
   /// The arrangement view; null until the main page was first shown with the engine running.
   arrangement::Ansicht* Ansicht() { return ansicht_.get(); }
   widgets::Grafik_FX& Fx() { return *fx_; }
+  widgets::Seitenregler& Regler() { return *regler_; }
   Anwendung& App() { return *app_; }
 
   /// The playhead line: drawn into the back image with what it covered kept aside, so that
@@ -187,8 +188,8 @@ class Verbund final : public Subsysteme {
   void ArrangementEinrichten(int element);
   /// Keeps the play button lit while the song plays.
   void PlayknopfZeigen();
-  /// The current sound-group button blinks on the panels that show it.
-  void GruppenknopfBlinken();
+  /// The current sound-group button stays lit on the panels that show it.
+  void GruppenknopfLeuchten();
   /// Makes the disk part and the sample registration it shares with the import.
   void DiskAnlegen();
   /// The help prompt (element 65, F1) with its hover-help option and the medium's credits.
@@ -267,7 +268,7 @@ class Verbund final : public Subsysteme {
   // The playhead's strip of the back image it covers, and where it stands (-1: not drawn).
   SDL_Surface* fadenUnter_ = nullptr;
   int fadenX_ = -1, fadenY_ = 0, fadenH_ = 0;
-  int blinkPhase_ = -1;
+  int gruppenknopfAn_ = 0;  // the group button drawn lit, 0 none
   bool playknopfAn_ = false;
 
   setup::SetupFenster* setupFenster_ = nullptr;

@@ -52,10 +52,11 @@ bool ImGuiKleindialoge::Eingabebox(Eingabefelder& felder) {
       ImGui::TextUnformatted(ueberschrift.c_str());
       ImGui::Spacing();
       ImGui::TextUnformatted(label1.c_str());
-      if (erstes) ImGui::SetKeyboardFocusHere();
+      if (erstes && felder.Fokusfeld != 2) ImGui::SetKeyboardFocusHere();
       ImGui::SetNextItemWidth(platform::DialogPx(420));
       bool enter = ImGui::InputText("##feld1", feld1.data(), feld1.size(), ImGuiInputTextFlags_EnterReturnsTrue);
       ImGui::TextUnformatted(label2.c_str());
+      if (erstes && felder.Fokusfeld == 2) ImGui::SetKeyboardFocusHere();
       ImGui::SetNextItemWidth(platform::DialogPx(420));
       enter |= ImGui::InputText("##feld2", feld2.data(), feld2.size(), ImGuiInputTextFlags_EnterReturnsTrue);
       const float infoBreite = ImGui::CalcTextSize(info.c_str()).x;

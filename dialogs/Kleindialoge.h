@@ -25,6 +25,8 @@ struct Eingabefelder {
   std::string Info;          ///< filled by the owner
   std::string Abbrechen;     ///< text 114
   std::string OK;            ///< text 115, the default button
+  /// The box that has the keyboard when the dialog opens, its text selected: 1 or 2.
+  int Fokusfeld = 1;
 };
 
 /// The help prompt: question, help-file button, OK, the credits button, the option box.

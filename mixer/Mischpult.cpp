@@ -71,7 +71,8 @@ int Mischpult::SetRegler(int32_t handle) {
   } else if (e == kHScrollRegler) {
     u_.ziele.ErsterTaktZiel(Rund(kLetzterErsterTakt * static_cast<double>(v) / kReglerMax));
   } else if (e == kMasterRegler || e == kMasterRegler2) {
-    u_.objekte[e == kMasterRegler ? kMasterRegler2 : kMasterRegler].Wert = v;
+    // The top bar's master and the mixer page's are one control: the other fader moves along.
+    u_.regler.ReglerSetzen(e == kMasterRegler ? kMasterRegler2 : kMasterRegler, v);
     kanaele_.Masterlautstaerke = v;
     u_.engine.ALautSet(v);
   } else if (e == kTempoRegler) {

@@ -198,6 +198,16 @@ void Seitensteuerung::BlendFertig() {
   if (Zeichentiefe == 0) Flush();
 }
 
+void Seitensteuerung::StopFade(int n) {
+  const auto it = std::find(warteschlange_.begin(), warteschlange_.end(), n);
+  if (it == warteschlange_.end()) return;
+  const size_t i = static_cast<size_t>(it - warteschlange_.begin()) + 1;
+  warteschlange_.erase(it);
+  // The round-robin cursor keeps pointing at the element it would have drawn next.
+  if (cursor_ > i) --cursor_;
+  blenden_[static_cast<size_t>(n)].Start = 0;
+}
+
 // ---- Page change ---------------------------------------------------------------------------
 
 void Seitensteuerung::Hintergrund(int seite) {

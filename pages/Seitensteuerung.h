@@ -115,6 +115,8 @@ class Seitensteuerung {
   /// One step of every running fade (one display frame's worth); true while fades remain.
   bool BlendenRunde();
   void BlendFertig();
+  /// Drops element n's fade where it stands, drawing nothing; the caller draws the element.
+  void StopFade(int n);
   bool BlendetNoch() const { return !warteschlange_.empty(); }
   const Blende& Blendwert(int n) const { return blenden_.at(static_cast<size_t>(n)); }
   const std::vector<int>& Warteschlange() const { return warteschlange_; }

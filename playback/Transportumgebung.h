@@ -75,7 +75,7 @@ class Transportumgebung {
   virtual void ExportBeendet(bool komplett) {}
 
   // --- Timer chores owned elsewhere ---------------------------------------------------------
-  /// Every pass: the group-button blink and the pattern preview's step lights.
+  /// Every pass: the open group's lit button and the pattern preview's step lights.
   virtual void TimerJederDurchlauf() {}
   /// The view's hold-click counter (opens the sample editor after 300 ms), when not playing.
   virtual void Halteklick() {}

@@ -222,7 +222,7 @@ void Zeitdehnung::StretchAktion(int element) {
   pages::Objekte& o = t_.objekte;
   switch (element) {
     case kQuellAnzeige:
-    case kZielAnzeige: Tempodialog(); break;
+    case kZielAnzeige: Tempodialog(element); break;
     case kStretchLoop:
       if (o[kStretchLoop].Wert != 0) {
         LoopErzwungen = true;
@@ -259,7 +259,7 @@ void Zeitdehnung::ReglerBewegt(int element, int32_t wert) {
   StretchReglerSenden();
 }
 
-void Zeitdehnung::Tempodialog() {
+void Zeitdehnung::Tempodialog(int anzeige) {
   t_.seite.AllStop("Normal");
   dialogs::Eingabefelder f;
   f.Ueberschrift = t_.seite.Text(kTextDialog);
@@ -267,6 +267,8 @@ void Zeitdehnung::Tempodialog() {
   f.Feld1 = std::to_string(Tempo.quelle);
   f.Label2 = t_.seite.Text(kTextZiel);
   f.Feld2 = std::to_string(Tempo.ziel);
+  // The keyboard goes to the box of the display that was clicked.
+  f.Fokusfeld = anzeige == kZielAnzeige ? 2 : 1;
   f.OK = t_.seite.Text(kTextOK);
   f.Abbrechen = t_.seite.Text(kTextAbbrechen);
   if (!t_.seite.Tempodialog(f)) return;

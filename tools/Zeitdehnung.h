@@ -155,7 +155,8 @@ class Zeitdehnung {
  private:
   void Senden(const std::string& name, int32_t wert);
   void StretchReglerSenden();
-  void Tempodialog();
+  /// The tempo dialog, opened from one of the two tempo displays.
+  void Tempodialog(int anzeige);
   void Speichern();
   /// Converts the current Stretchsample with the current pair and stores the result.
   void Umrechnen();

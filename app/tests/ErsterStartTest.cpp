@@ -227,7 +227,7 @@ TEST_F(ErsterStart, AStopLeavesTheSoundListAsItWas) {
   ASSERT_TRUE(seiten.SeiteAktiv(zelo::pages::Soundgruppen));
   ASSERT_FALSE(seiten.SeiteAktiv(zelo::pages::Timestretch));
   SDL_Surface* back = app->Fenster()->Back();
-  // The panel below its group buttons (the chosen one blinks).
+  // The panel below its group buttons (the chosen one lit).
   const auto& panel = app->Objekte()[349];
   const int oben = app->Objekte()[45].Y + app->Objekte()[45].Hoehe + 1;
   auto liste = [&] {

@@ -1,7 +1,7 @@
 // The window shows only what changed: after a drag from the sound list onto a track (which
 // shows and hides the drag picture's layer) and a song played and stopped, passes of the main
-// loop with nothing to show hand nothing to the display, and the blinking group button alone
-// costs a few small rectangles, never the whole window.
+// loop with nothing to show hand nothing to the display, and an idle window with the open group
+// lit costs at most a few small rectangles, never the whole window.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -51,7 +51,7 @@ TEST_F(Zeichenbudget, AnIdleWindowAfterADragAndASongPresentsNothingButWhatChange
   EXPECT_EQ(F().Presents(), vorher);
   EXPECT_FALSE(F().PresentPending());
 
-  // Over 2.4 s the group button blinks four times; nothing else is handed to the display.
+  // Over 2.4 s at rest at most a few small rectangles are handed to the display.
   const uint64_t pixelVorher = F().PresentedPixels();
   const uint64_t presentsVorher = F().Presents();
   Leerlauf(2400);

@@ -150,6 +150,25 @@ TEST_F(ImGuiDialogTest, TypingAndEnterConfirmTheInputBox) {
   EXPECT_EQ(f.Feld2, "zwei");
 }
 
+TEST_F(ImGuiDialogTest, TheBoxGivenTheKeyboardFirstIsTypedOver) {
+  ImGuiKleindialoge d(*host);
+  struct Fall {
+    int fokus;
+    const char *feld1, *feld2;
+  };
+  for (Fall fall : {Fall{1, "150", "140"}, Fall{2, "120", "150"}}) {
+    frame = 0;
+    ereignisse = {Text("150"), Taste(SDLK_RETURN, true), Taste(SDLK_RETURN, false)};
+    Eingabefelder f;
+    f.Feld1 = "120";
+    f.Feld2 = "140";
+    f.Fokusfeld = fall.fokus;
+    ASSERT_TRUE(d.Eingabebox(f)) << fall.fokus;
+    EXPECT_EQ(f.Feld1, fall.feld1) << "box " << fall.fokus << " has the keyboard";
+    EXPECT_EQ(f.Feld2, fall.feld2) << "box " << fall.fokus << " has the keyboard";
+  }
+}
+
 TEST_F(ImGuiDialogTest, EscapeCancelsTheInputBoxAndLeavesTheHelpOption) {
   ereignisse = {Taste(SDLK_ESCAPE, true), Taste(SDLK_ESCAPE, false)};
   ImGuiKleindialoge d(*host);

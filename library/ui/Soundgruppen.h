@@ -97,7 +97,7 @@ class Soundgruppen {
   int16_t Gruppenseite = 0;
   int ErsteZeile = 0;
   int Scrollziel = 0;
-  /// The current group element, and when its blink cycle began.
+  /// The current group element, and when it was last made current.
   int Gruppenelement = 0;
   uint32_t Blinkstart = 0;
   /// The current sample with its cuts, and whether the list draws it highlighted.

@@ -222,12 +222,14 @@ TEST_F(ZeitdehnungTest, TheTempoDialogShowsThePairAndTakesItsCorrection) {
   EXPECT_EQ(seite.gezeigt.Feld1, "120");
   EXPECT_EQ(seite.gezeigt.Feld2, "140");
   EXPECT_EQ(seite.gezeigt.Ueberschrift, "<194>");
+  EXPECT_EQ(seite.gezeigt.Fokusfeld, 1) << "the source display gives the source box the keyboard";
   EXPECT_EQ(dehnung.Tempo.ziel, 280);
   EXPECT_EQ(dehnung.Tempo.quelle, 140);
   EXPECT_EQ(Effekte("StretchRegler").back().second, 8192);
   // Cancel changes nothing.
   seite.dialogOk = false;
   dehnung.StretchAktion(kZielAnzeige);
+  EXPECT_EQ(seite.gezeigt.Fokusfeld, 2) << "the target display gives the target box the keyboard";
   EXPECT_EQ(dehnung.Tempo.ziel, 280);
 }
 

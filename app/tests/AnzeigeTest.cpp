@@ -1,0 +1,130 @@
+// What the window shows of the lit buttons while the program runs: the open group's button and
+// the play button stay lit, pass after pass, on the pixels the display got; the two master
+// faders show one value.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "app/tests/Programmsitzung.h"
+#include "mixer/Mischpult.h"
+#include "playback/Wiedergabe.h"
+#include "widgets/Grafik_FX.h"
+#include "widgets/Seitenregler.h"
+
+namespace {
+
+class Anzeige : public zelo::app::test::Programmsitzung {
+ protected:
+  zelo::platform::Window& F() { return *app->Fenster(); }
+
+  /// The pixels of element n as the display last got them.
+  std::vector<uint32_t> Gezeigt(int n) {
+    const auto& e = app->Objekte()[n];
+    SDL_Surface* s = SDL_GetWindowSurface(app->Fenster()->Sdl());
+    std::vector<uint32_t> out;
+    if (!s) return out;
+    SDL_LockSurface(s);
+    for (int y = Sy(e.Y); y < Sy(e.Y + e.Hoehe); ++y)
+      for (int x = Sx(e.X); x < Sx(e.X + e.Breite); ++x)
+        out.push_back(static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x]);
+    SDL_UnlockSurface(s);
+    return out;
+  }
+
+  /// One main-loop pass a display frame of real time after the last, `ms` of program time on.
+  void Durchlauf(uint32_t ms = 20) {
+    uhr.Advance(ms);
+    SDL_Delay(F().FrameMs());
+    Abarbeiten();
+  }
+  void Leerlauf(uint32_t ms) {
+    for (uint32_t t = 0; t < ms; t += 20) Durchlauf();
+  }
+};
+
+TEST_F(Anzeige, TheOpenGroupsButtonStaysLitAtRest) {
+  Starten();
+  ASSERT_NE(app->Fenster(), nullptr);
+  ElementKlicken(45);
+  Leerlauf(400);
+  const std::vector<uint32_t> aus = Gezeigt(47);
+  ElementKlicken(47);
+  Leerlauf(300);  // the click's fade runs out
+  const std::vector<uint32_t> an = Gezeigt(47);
+  ASSERT_NE(an, aus) << "the clicked group's button lights";
+  for (uint32_t t = 0; t < 3000; t += 20) {
+    Durchlauf();
+    ASSERT_EQ(Gezeigt(47), an) << "the open group's button went out after " << t << " ms at rest";
+  }
+  ElementKlicken(45);
+  Leerlauf(800);
+  EXPECT_EQ(Gezeigt(47), aus) << "the button of the group that closed goes out";
+}
+
+TEST_F(Anzeige, ThePlayButtonStaysLitWhileTheSongPlays) {
+  Starten();
+  ASSERT_NE(app->Fenster(), nullptr);
+  Leerlauf(400);
+  if (verbund.Wiedergabe()->MixLaeuft) {
+    ElementKlicken(37);
+    Leerlauf(800);
+  }
+  ASSERT_EQ(verbund.Wiedergabe()->MixLaeuft, 0);
+  const std::vector<uint32_t> aus = Gezeigt(37);
+  ElementKlicken(37);
+  ASSERT_NE(verbund.Wiedergabe()->MixLaeuft, 0) << "the start mix plays";
+  Spielen(44100 / 2);  // the click's fade runs out
+  Durchlauf(0);
+  const std::vector<uint32_t> an = Gezeigt(37);
+  ASSERT_NE(an, aus) << "the play button lights";
+  // Whatever else is clicked while the song plays (a group, the mixer and back), the play
+  // button shows lit after every pass.
+  const auto spielenUndPruefen = [&](const char* was) {
+    for (int i = 0; i < 40; ++i) {
+      Spielen(2048);
+      Durchlauf(0);
+      ASSERT_NE(verbund.Wiedergabe()->MixLaeuft, 0) << was;
+      ASSERT_EQ(Gezeigt(37), an) << "the play button went out " << was;
+    }
+  };
+  spielenUndPruefen("while the song plays on");
+  ElementKlicken(47);
+  spielenUndPruefen("after a group was opened");
+  ElementKlicken(17);
+  spielenUndPruefen("after the mixer opened");
+  ElementKlicken(306);
+  spielenUndPruefen("after the mixer closed");
+  // Space presses the button as a key does; the song it starts shows it lit from the start.
+  ElementKlicken(37);
+  Leerlauf(800);
+  ASSERT_EQ(verbund.Wiedergabe()->MixLaeuft, 0);
+  Taste(SDLK_SPACE, SDL_SCANCODE_SPACE);
+  spielenUndPruefen("after Space started the song");
+}
+
+TEST_F(Anzeige, BothMasterFadersShowTheValueEitherWasMovedTo) {
+  Starten();
+  ASSERT_NE(app->Fenster(), nullptr);
+  ElementKlicken(17);  // the mixer shows the second master fader beside the top bar's
+  auto& fx = verbund.Fx();
+  auto& regler = verbund.Regler();
+  struct Fall {
+    int bewegt, anderer;
+    int32_t wert;
+  };
+  for (Fall f : {Fall{zelo::mixer::kMasterRegler, zelo::mixer::kMasterRegler2, 9000},
+                 Fall{zelo::mixer::kMasterRegler2, zelo::mixer::kMasterRegler, 30000},
+                 Fall{zelo::mixer::kMasterRegler, zelo::mixer::kMasterRegler2, 0}}) {
+    const int16_t h = regler.Handle(f.bewegt), anders = regler.Handle(f.anderer);
+    ASSERT_GE(h, 0);
+    ASSERT_GE(anders, 0) << "both master faders are shown";
+    regler.ReglerSetzen(f.bewegt, f.wert);
+    verbund.Mischpult().SetRegler(h);
+    EXPECT_EQ(fx.ReglerGetWert(anders), f.wert) << "element " << f.anderer << " follows " << f.bewegt;
+    EXPECT_EQ(app->Objekte()[f.anderer].Wert, f.wert);
+  }
+}
+
+}  // namespace
