@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "config/Layout.h"
 #include "pages/Seitensteuerung.h"
@@ -22,6 +23,24 @@ constexpr int kSichtbareTakte = 22;
 constexpr int kTasteI = zp::vbKeyA + ('I' - 'A');
 
 bool Zwischen(int n, int a, int b) { return n >= a && n <= b; }
+
+// What the wheel scrolls: the sample list with its fader and arrows; the tracks, the ruler and
+// the bar scroll fader with its arrows.
+constexpr int kListenflaeche[] = {2, 5, 591, 592};
+constexpr int kTaktflaeche[] = {4, 75, 77, 589, 590};
+
+/// Takes whole notches out of a running sum of wheel movement. A turn the other way starts
+/// afresh: what a touchpad left over from the last way is not owed to this one.
+int Raststufen(double& rest, float wert) {
+  if (!std::isfinite(wert)) return 0;
+  const double w = std::clamp(static_cast<double>(wert), -1000.0, 1000.0);
+  if ((rest > 0 && w < 0) || (rest < 0 && w > 0)) rest = 0;
+  rest += w;
+  // Swipes such as 0.7 add up a hair short of a whole notch in binary.
+  const double ganz = std::trunc(rest + std::copysign(1e-4, rest));
+  rest -= ganz;
+  return static_cast<int>(ganz);
+}
 
 bool IstKanalknopf(int n) {
   return Zwischen(n, 99, 114) || Zwischen(n, 116, 131) || Zwischen(n, 238, 253) || Zwischen(n, 254, 269);
@@ -62,6 +81,14 @@ bool Eingabe::Ereignis(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       Form_MouseUp(zp::ButtonValue(e.button.button), shift, e.button.x, e.button.y);
       return true;
+    case SDL_MOUSEWHEEL: {
+      // The fine values carry a touchpad's fractions; a wheel gives whole notches in both. The
+      // pointer is where the wheel turned, not where the last motion left it.
+      const bool fein = e.wheel.preciseX != 0 || e.wheel.preciseY != 0;
+      Form_MouseWheel(fein ? e.wheel.preciseX : static_cast<float>(e.wheel.x),
+                      fein ? e.wheel.preciseY : static_cast<float>(e.wheel.y), e.wheel.mouseX, e.wheel.mouseY);
+      return true;
+    }
     case SDL_KEYDOWN: {
       Form_KeyDown(zp::VbKeyCode(e.key.keysym), zp::ShiftState(e.key.keysym.mod));
       int zeichen = zp::KeyPressChar(e.key);
@@ -110,6 +137,11 @@ int Eingabe::Hilfeelement(bool linkeTaste, int& lx, int& ly) {
 bool Eingabe::Popup() { return u_.seiten.PopupBildSichtbar || u_.aktionen.transport.SampiSichtbar(); }
 
 bool Eingabe::UnterHalb(int ly) const { return ly > u_.layout.Hoehe / 2; }
+
+bool Eingabe::AufEinem(std::span<const int> elemente, int x, int y) const {
+  return std::any_of(elemente.begin(), elemente.end(),
+                     [&](int n) { return u_.objekte[n].Breite > 0 && Getroffen(n, x, y); });
+}
 
 void Eingabe::WiederherstelleFeld(int n) {
   if (n > 0) u_.seiten.Ausblenden(n);
@@ -388,6 +420,31 @@ bool Eingabe::MausUpObj(int button, int shift, int x, int y) {
   }
   if (erstes) verbraucht = OUpKlick(0, button, shift, x, y);
   return verbraucht;
+}
+
+// ---- Wheel -----------------------------------------------------------------------------------
+
+void Eingabe::Form_MouseWheel(float rechts, float weg, int x, int y) {
+  Aktionen& a = u_.aktionen;
+  const int nachRechts = Raststufen(radRestX_, rechts);
+  const int nachOben = Raststufen(radRestY_, weg);
+  if (nachRechts == 0 && nachOben == 0) return;
+  if (a.programm.IntroFlag() || a.programm.ErsteAktivierungOffen() || !u_.seiten.HauptansichtBereit) return;
+  if (a.dialoge.Eingabesperre() || a.dialoge.ModalesWerkzeug()) return;
+  // A dragged block or band keeps the view it was picked up on.
+  if (a.arrangement.AnsichtGesperrt() || a.arrangement.ZugbildSichtbar() || a.arrangement.ZugRechteckSichtbar())
+    return;
+  const int lx = x - u_.layout.VersatzX, ly = y - u_.layout.VersatzY;
+  if (AufEinem(kListenflaeche, lx, ly)) {
+    // Row by row, as the arrows scroll it: the fader follows and the list is laid out anew.
+    for (int i = 0; i < nachOben; ++i) a.bibliothek.ListeHoch();
+    for (int i = 0; i > nachOben; --i) a.bibliothek.ListeRunter();
+  } else if (AufEinem(kTaktflaeche, lx, ly)) {
+    // Towards the user or to the right shows later bars; the fader and the ruler follow.
+    if (nachRechts != nachOben) a.arrangement.Blaettern(nachRechts - nachOben);
+  } else {
+    a.mixer.SetRegler(a.widgets.MouseWheel(nachOben + nachRechts, x, y));
+  }
 }
 
 // ---- Element actions -------------------------------------------------------------------------

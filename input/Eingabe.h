@@ -4,10 +4,12 @@
 // arrangement and the sample list; a pressed element gets its look here (press, toggle,
 // fade) and its action from the element table of OKlick; a release goes to OUpKlick, which
 // mostly serves drops of a dragged sample. Keys are mapped to element presses or editing
-// commands. Actions of other subsystems go through pages::Aktionen. UI thread only; a handler
+// commands. The wheel scrolls the place under the pointer: the sample list, the bars, or a
+// fader. Actions of other subsystems go through pages::Aktionen. UI thread only; a handler
 // may itself yield (dialogs), so the flags are checked on entry.
 
 #include <cstdint>
+#include <span>
 
 #include "pages/Aktionen.h"
 #include "pages/Objekte.h"
@@ -48,7 +50,7 @@ class Eingabe {
   explicit Eingabe(EingabeUmgebung umgebung) : u_(umgebung) {}
 
   /// One SDL event of the main window; true when the dispatch handled it (every mouse
-  /// button, motion and key-down event, Escape and Alt+F4 included).
+  /// button, motion, wheel and key-down event, Escape and Alt+F4 included).
   bool Ereignis(const SDL_Event& e);
 
   // The window system's handlers; x and y are window (screen) pixels.
@@ -56,6 +58,11 @@ class Eingabe {
   void Form_MouseMove(int button, int shift, int x, int y);
   void Form_MouseUp(int button, int shift, int x, int y);
   void Form_DblClick();
+  /// The wheel, or a touchpad's smooth scroll, at a window point: `rechts` and `weg` are notches
+  /// to the right and away from the user (fractions from a touchpad add up to whole notches).
+  /// Over the sample list it scrolls the list, over the tracks and the ruler the bars, over a
+  /// fader it moves the fader a step a notch. Shift changes nothing: each place scrolls one way.
+  void Form_MouseWheel(float rechts, float weg, int x, int y);
   void Form_KeyDown(int taste, int shift);
   void Form_KeyPress(int zeichen);
 
@@ -100,6 +107,8 @@ class Eingabe {
   void EffektsampleAbwurf(int sample);
   bool Popup();
   bool UnterHalb(int ly) const;
+  /// Whether a layout point lies on one of `elemente` as shown.
+  bool AufEinem(std::span<const int> elemente, int x, int y) const;
 
   EingabeUmgebung u_;
   int letzteTaste_ = -1;
@@ -108,6 +117,7 @@ class Eingabe {
   uint32_t hilfeSeit_ = 0;         // since when it rests there
   int klickElement_ = -1;  // the element under the last press, for telling a double click
   bool infoVerborgen_ = false;  // the info picture was hidden by this very mouse-down
+  double radRestX_ = 0, radRestY_ = 0;  // smooth scroll short of a whole notch, per axis
 };
 
 }  // namespace zelo::input

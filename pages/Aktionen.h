@@ -41,6 +41,8 @@ class Widgetbedienung {
   virtual int32_t MouseDown(int button, int shift, int x, int y) = 0;
   virtual int32_t MouseMove(int button, int shift, int x, int y) = 0;
   virtual int32_t MouseUp(int button, int shift, int x, int y) = 0;
+  /// The wheel over a fader (window pixels): `schritte` steps up or right; a handle or -1.
+  virtual int32_t MouseWheel(int schritte, int x, int y) = 0;
   /// Creates the faders of the visible pages; closes all of them.
   virtual void ReglerAktivieren() = 0;
   virtual void ReglerCloseAll() = 0;

@@ -191,6 +191,9 @@ class Grafik_FX {
   int16_t MouseDown(int16_t Button, int16_t Shift, int32_t x, int32_t y);
   int16_t MouseUp(int16_t Button, int16_t Shift, int32_t x, int32_t y);
   int16_t MouseMove(int16_t Button, int16_t Shift, int32_t x, int32_t y);
+  /// The wheel over a fader moves it `Schritte` steps (its click step each), positive up or
+  /// to the right, and draws it; handle or -1 (no fader there, or the fader is being dragged).
+  int16_t MouseWheel(int32_t Schritte, int32_t x, int32_t y);
 
   // --- Keyboard --------------------------------------------------------------------------
   void TastaturInit(int32_t ZielX, int32_t ZielY, int32_t AusschnittPassivX, int32_t AusschnittPassivY,

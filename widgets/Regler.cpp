@@ -164,6 +164,22 @@ int16_t Grafik_FX::MouseMove(int16_t Button, int16_t Shift, int32_t x, int32_t y
   return antwort;
 }
 
+int16_t Grafik_FX::MouseWheel(int32_t Schritte, int32_t x, int32_t y) {
+  if (Schritte == 0) return -1;
+  for (int16_t h = 0; h < kRegler; ++h) {
+    ReglerStruct& r = regler_[static_cast<size_t>(h)];
+    if (r.RExists != kWahr || r.RActive != 0) continue;
+    if (x < r.XClickPos || x > r.XClickPos + r.ClickPosBreite || y < r.YClickPos || y > r.YClickPos + r.ClickPosHoehe)
+      continue;
+    // Horizontal values are stored inverted: a step up or right lowers the stored value.
+    const int64_t schritt = static_cast<int64_t>(Schritte) * r.RAddWert;
+    r.RAktWert = Begrenzt(static_cast<int64_t>(r.RAktWert) + (r.Vertikal ? schritt : -schritt));
+    if (r.FixFlag) ReglerDraw(h);  // a quick fader shows only while its popup is open
+    return h;
+  }
+  return -1;
+}
+
 int16_t Grafik_FX::MouseUp(int16_t Button, int16_t Shift, int32_t x, int32_t y) {
   int16_t antwort = -1;
   for (int16_t h = 0; h < kRegler; ++h) {

@@ -12,6 +12,7 @@
 #include "app/tests/Programmsitzung.h"
 #include "arrangement/Ansicht.h"
 #include "library/ui/Soundgruppen.h"
+#include "mixer/Mischpult.h"
 #include "pages/Seitensteuerung.h"
 #include "widgets/Grafik_FX.h"
 
@@ -86,6 +87,21 @@ class SpurBearbeitung : public zelo::app::test::Programmsitzung {
   bool Markiert(int spur, int takt) {
     const int32_t i = S().EintragSuchen(spur, takt * 128);
     return i >= 0 && S()[spur].Eintrag[static_cast<size_t>(i)].Markiert != 0;
+  }
+
+  /// The wheel turned at a layout point: `weg` notches away from the user, `rechts` to the right.
+  void Drehen(int x, int y, float weg, float rechts = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.x = static_cast<Sint32>(rechts), e.wheel.y = static_cast<Sint32>(weg);
+    e.wheel.preciseX = rechts, e.wheel.preciseY = weg;
+    e.wheel.mouseX = Sx(x), e.wheel.mouseY = Sy(y);
+    Senden(e);
+    Abarbeiten();
+  }
+  /// The value a fader shows, as the widget engine holds it.
+  int32_t Reglerwert(int element) {
+    return verbund.Fx().ReglerGetWert(static_cast<int16_t>(app->Objekte()[element].Regler - 1));
   }
 
   int loops[2] = {0, 0};
@@ -215,6 +231,60 @@ TEST_F(SpurBearbeitung, ABlockRestingAtTheRightEndScrollsTheView) {
   Abarbeiten();
   // The block lands where the picture was dropped, on the scrolled song.
   EXPECT_GT(Takt(2, kLoopA), 1 + erster);
+}
+
+TEST_F(SpurBearbeitung, TheWheelScrollsTheListAndTheBarsAndStepsTheFaderUnderThePointer) {
+  const zelo::pages::Objekte& o = app->Objekte();
+  auto mitte = [&](int n, int& x, int& y) { x = o[n].X + o[n].Breite / 2, y = o[n].Y + o[n].Hoehe / 2; };
+  int x = 0, y = 0;
+
+  // Over the loop group's list: a row a notch, the fader and the buttons follow.
+  zelo::library::Soundgruppen& g = *verbund.Gruppen();
+  ASSERT_GE(g.Zeilenzahl(), 6) << "the loop group fills more rows than the list shows";
+  const int ersterKnopf = g.Knopfliste().front().Sample;
+  mitte(2, x, y);
+  Drehen(x, y, -1);
+  EXPECT_EQ(g.ErsteZeile, 1);
+  EXPECT_LT(Reglerwert(5), 32767) << "the list's fader follows";
+  EXPECT_EQ(o[5].Wert, Reglerwert(5));
+  EXPECT_NE(g.Knopfliste().front().Sample, ersterKnopf) << "the list is laid out from its second row";
+  Drehen(x, y, 1);
+  EXPECT_EQ(g.ErsteZeile, 0);
+  EXPECT_EQ(Reglerwert(5), 32767);
+  EXPECT_EQ(g.Knopfliste().front().Sample, ersterKnopf);
+
+  // Over the tracks and the ruler: a bar a notch, later bars towards the user or to the right;
+  // the bar fader follows.
+  struct Fall {
+    int element;
+    float weg, rechts;
+    SDL_Keymod mod;
+    int32_t erster;
+  };
+  for (Fall f : {Fall{75, -2, 0, KMOD_NONE, 2}, Fall{4, -1, 0, KMOD_NONE, 3}, Fall{75, 0, -1, KMOD_NONE, 2},
+                 Fall{75, 1, 0, KMOD_LSHIFT, 1}, Fall{77, -3, 0, KMOD_NONE, 4}, Fall{75, 9, 0, KMOD_NONE, 0}}) {
+    mitte(f.element, x, y);
+    SDL_SetModState(f.mod);
+    Drehen(x, y, f.weg, f.rechts);
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(Wg().ErsterTakt, f.erster) << "element " << f.element << " turned " << f.weg << "," << f.rechts;
+    EXPECT_EQ(Reglerwert(77), std::lround(f.erster * 32767.0 / za::kLetzterErsterTakt)) << "the bar fader follows";
+  }
+  // A touchpad's quarter notches: one bar for four of them.
+  mitte(75, x, y);
+  for (int i = 0; i < 3; ++i) Drehen(x, y, -0.25f);
+  EXPECT_EQ(Wg().ErsterTakt, 0);
+  Drehen(x, y, -0.25f);
+  EXPECT_EQ(Wg().ErsterTakt, 1);
+
+  // Over the tempo fader: a step up sets the tempo as a drag to the same place does.
+  const int32_t vorher = Reglerwert(zelo::mixer::kTempoRegler);
+  mitte(zelo::mixer::kTempoRegler, x, y);
+  Drehen(x, y, 1);
+  EXPECT_EQ(Reglerwert(zelo::mixer::kTempoRegler), vorher + 5000);
+  EXPECT_EQ(verbund.Kanaele().Tempo, zelo::mixer::TempoAusRegler(vorher + 5000).Tempo);
+  EXPECT_GT(verbund.Kanaele().Tempo, 140);
+  EXPECT_EQ(Wg().ErsterTakt, 1) << "the fader is no place for the bars";
 }
 
 }  // namespace

@@ -225,12 +225,15 @@ class DateidialogTest : public OrdnerTest {
   std::function<void()> Klick(std::string was, int mal = 1) {
     return [this, was, mal] { Klicken(was, mal); };
   }
-  // A step that lets the script go on only once `ms` milliseconds have passed since it began.
-  std::function<void()> Warten(Uint32 ms, std::shared_ptr<Uint32> ende = nullptr) {
-    if (!ende) ende = std::make_shared<Uint32>(0);
+  // A step that lets the script go on only once `ms` milliseconds have passed since it began,
+  // both on the clock and in the dialogs' own time, by which Dear ImGui tells a double click (a
+  // frame counts there for at most a twentieth of a second, so on a slow machine the dialogs'
+  // time runs behind the clock).
+  std::function<void()> Warten(Uint32 ms, std::shared_ptr<std::pair<Uint32, double>> ende = nullptr) {
+    if (!ende) ende = std::make_shared<std::pair<Uint32, double>>(0, 0.0);
     return [this, ms, ende] {
-      if (*ende == 0) *ende = SDL_GetTicks() + ms;
-      if (SDL_GetTicks() < *ende) schritte.push_front(Warten(ms, ende));
+      if (ende->first == 0) *ende = {SDL_GetTicks() + ms, ImGui::GetTime() + ms / 1000.0};
+      if (SDL_GetTicks() < ende->first || ImGui::GetTime() < ende->second) schritte.push_front(Warten(ms, ende));
     };
   }
   static Uint32 Doppelklickzeit() { return static_cast<Uint32>(ImGui::GetIO().MouseDoubleClickTime * 1000) + 50; }

@@ -70,6 +70,18 @@ class Protokoll : public test::Bedienprotokoll {
   void KanalKnopf(int e) override { L("KanalKnopf " + std::to_string(e)); }
   void Import() override { L("Import"); }
   void GeneratorPreset(int r) override { L("GeneratorPreset " + std::to_string(r)); }
+  void ListeHoch() override { L("ListeHoch"); }
+  void ListeRunter() override { L("ListeRunter"); }
+  /// The faders of the widget engine: handle 7 stands right of x = 600 (window pixels).
+  int32_t MouseWheel(int n, int x, int y) override {
+    L("MouseWheel " + std::to_string(n) + " at " + Punkt(x, y));
+    return x >= 600 ? 7 : -1;
+  }
+  int SetRegler(int32_t h) override {
+    if (h < 0) return 0;
+    L("SetRegler " + std::to_string(h));
+    return -1;
+  }
 
  private:
   void L(std::string s) { log.push_back(std::move(s)); }
@@ -377,6 +389,111 @@ TEST_F(Dispatch, SdlEventsReachTheHandlersAndEscapeIsHandledHere) {
   EXPECT_THAT(p.log, ElementsAre("PlayStop"));
   ev.type = SDL_WINDOWEVENT;
   EXPECT_FALSE(e.Ereignis(ev));
+}
+
+/// The wheel's part of the fixture: the sample list with its fader, the tracks under the ruler
+/// with the bar fader, and the layout 20 pixels down in the window.
+class Wheel : public Dispatch {
+ protected:
+  Wheel() {
+    w.Element(2, 10, 300, 400, 100, Platzhalter, Soundgruppen);
+    w.Element(5, 420, 300, 20, 100, Regler, Soundgruppen);
+    w.Element(75, 10, 70, 440, 150, Platzhalter, Hauptbild);
+    w.Element(77, 10, 230, 440, 10, Regler, Hauptbild);
+    s.Seitenmenge = Hauptbild | Soundgruppen;
+    w.layout.VersatzY = 20;
+  }
+  ~Wheel() override { SDL_SetModState(KMOD_NONE); }
+  /// One wheel event as SDL 2.26 delivers it, at a layout point.
+  void Drehen(int x, int y, float rechts, float weg, SDL_Keymod mod = KMOD_NONE) {
+    SDL_SetModState(mod);
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEWHEEL;
+    ev.wheel.x = static_cast<Sint32>(rechts);
+    ev.wheel.y = static_cast<Sint32>(weg);
+    ev.wheel.preciseX = rechts;
+    ev.wheel.preciseY = weg;
+    ev.wheel.mouseX = x;
+    ev.wheel.mouseY = y + w.layout.VersatzY;
+    EXPECT_TRUE(e.Ereignis(ev));
+  }
+};
+
+TEST_F(Wheel, ScrollsTheListOrTheBarsOrStepsTheFaderUnderThePointer) {
+  struct Fall {
+    const char* wo;
+    int x, y;
+    float rechts, weg;
+    SDL_Keymod mod;
+    std::vector<std::string> erwartet;
+  };
+  const std::vector<Fall> faelle = {
+      {"down over the list", 100, 350, 0, -1, KMOD_NONE, {"ListeRunter"}},
+      {"two notches up over the list", 100, 350, 0, 2, KMOD_NONE, {"ListeHoch", "ListeHoch"}},
+      {"up over the list's fader", 430, 350, 0, 1, KMOD_NONE, {"ListeHoch"}},
+      {"Shift+down over the list", 100, 350, 0, -1, KMOD_LSHIFT, {"ListeRunter"}},
+      {"sideways over the list", 100, 350, 1, 0, KMOD_NONE, {}},
+      {"down over the tracks", 100, 100, 0, -1, KMOD_NONE, {"Blaettern 1"}},
+      {"Shift+down over the tracks", 100, 100, 0, -1, KMOD_LSHIFT, {"Blaettern 1"}},
+      {"up over the ruler", 100, 55, 0, 1, KMOD_NONE, {"Blaettern -1"}},
+      {"three up over the bar fader", 100, 235, 0, 3, KMOD_NONE, {"Blaettern -3"}},
+      {"right over the tracks", 100, 100, 1, 0, KMOD_NONE, {"Blaettern 1"}},
+      {"two left over the tracks", 100, 100, -2, 0, KMOD_NONE, {"Blaettern -2"}},
+      {"up over a fader", 620, 100, 0, 1, KMOD_NONE, {"MouseWheel 1 at 620,120", "SetRegler 7"}},
+      {"right over a fader", 620, 100, 1, 0, KMOD_NONE, {"MouseWheel 1 at 620,120", "SetRegler 7"}},
+      {"down where nothing is", 500, 100, 0, -1, KMOD_NONE, {"MouseWheel -1 at 500,120"}},
+  };
+  for (const Fall& f : faelle) {
+    p.log.clear();
+    Drehen(f.x, f.y, f.rechts, f.weg, f.mod);
+    EXPECT_EQ(p.log, f.erwartet) << f.wo;
+  }
+
+  // While a block or a band is dragged, or the list's panel is not shown, the wheel leaves the
+  // view alone; elements of a page not shown are no place of the wheel.
+  p.log.clear();
+  p.zugbild = true;
+  Drehen(100, 100, 0, -1);
+  EXPECT_THAT(p.log, ElementsAre());
+  p.zugbild = false;
+  s.Seitenmenge = Hauptbild;
+  Drehen(100, 350, 0, -1);
+  EXPECT_THAT(p.log, ElementsAre("MouseWheel -1 at 100,370"));
+}
+
+TEST_F(Wheel, ASmoothScrollAddsUpToWholeNotches) {
+  // A touchpad sends fractions of a notch; each whole notch is one step of the bars, what is
+  // left over counts towards the next, and a turn the other way starts afresh.
+  struct Fall {
+    float weg;
+    int blaettern;  // the step this event makes, 0 for none
+  };
+  const std::vector<Fall> faelle = {
+      {-0.25f, 0}, {-0.25f, 0}, {-0.25f, 0}, {-0.25f, 1},  // four quarters
+      {-0.6f, 0},  {-0.6f, 1},  {-0.8f, 1},                // 0.2 carried over
+      {-0.5f, 0},  {0.5f, 0},   {0.5f, -1},                // the half down is forgotten
+      {-2.5f, 2},  {-0.5f, 1},                             // a fast swipe
+  };
+  for (size_t i = 0; i < faelle.size(); ++i) {
+    p.log.clear();
+    Drehen(100, 100, 0, faelle[i].weg);
+    if (faelle[i].blaettern == 0)
+      EXPECT_THAT(p.log, ElementsAre()) << "event " << i;
+    else
+      EXPECT_THAT(p.log, ElementsAre("Blaettern " + std::to_string(faelle[i].blaettern))) << "event " << i;
+  }
+  // Ten swipes of 0.7 to the right are seven notches, though in binary they add up a hair short.
+  p.log.clear();
+  for (int i = 0; i < 10; ++i) Drehen(100, 100, 0.7f, 0);
+  EXPECT_EQ(p.log, std::vector<std::string>(7, "Blaettern 1"));
+  // A wheel that gives whole notches only (no fine values) still scrolls.
+  p.log.clear();
+  SDL_Event ev{};
+  ev.type = SDL_MOUSEWHEEL;
+  ev.wheel.y = 1;
+  ev.wheel.mouseX = 100, ev.wheel.mouseY = 120;
+  EXPECT_TRUE(e.Ereignis(ev));
+  EXPECT_THAT(p.log, ElementsAre("Blaettern -1"));
 }
 
 TEST_F(Dispatch, DoubleClickPreListensASampleButtonAndPagesOnTheRuler) {

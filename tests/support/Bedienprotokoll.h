@@ -36,6 +36,7 @@ class Bedienprotokoll : public pages::Programmbedienung,
   int32_t MouseDown(int, int, int, int) override { return -1; }
   int32_t MouseMove(int, int, int, int) override { return -1; }
   int32_t MouseUp(int, int, int, int) override { return -1; }
+  int32_t MouseWheel(int, int, int) override { return -1; }
   void ReglerAktivieren() override {}
   void ReglerCloseAll() override {}
   void ReglerSetAdder(int, int32_t) override {}

@@ -147,6 +147,35 @@ TEST_F(ReglerTest, HorizontalFaderStoresItsValueInverted) {
   EXPECT_EQ(Pixel(fenster->Back(), 479, 510), kHintergrund);
 }
 
+TEST_F(ReglerTest, TheWheelMovesTheFaderUnderThePointerByItsStepUpOrRight) {
+  const int16_t senkrecht = fx.ReglerInit(Fest(100, 100, 20, 200, 10000));
+  const int16_t waagrecht = fx.ReglerInit(Fest(300, 500, 200, 20, 10000));
+  const int16_t quick = fx.ReglerInit(Quick(10000));
+  struct Fall {
+    int16_t handle;
+    int x, y, schritte;
+    int32_t wert;  // as shown, after the turn
+  };
+  for (Fall f : {Fall{senkrecht, 110, 290, 1, 15000}, Fall{senkrecht, 110, 105, -3, 0},
+                 Fall{senkrecht, 120, 300, 9, 32767}, Fall{waagrecht, 490, 510, 1, 15000},
+                 Fall{waagrecht, 310, 510, -2, 5000}, Fall{quick, 615, 10, 2, 20000}}) {
+    EXPECT_EQ(fx.MouseWheel(f.schritte, f.x, f.y), f.handle) << f.x << "," << f.y << " " << f.schritte;
+    EXPECT_EQ(fx.ReglerGetWert(f.handle), f.wert) << f.x << "," << f.y << " " << f.schritte;
+  }
+  EXPECT_FALSE(sampi->Sichtbar()) << "a quick fader's popup does not open for the wheel";
+  // The knobs stand where the values put them: the vertical one at the top, the horizontal one
+  // at 300 + 200 - 20 - 27767 / (32767 / 180) = 327.5.
+  EXPECT_EQ(Pixel(fenster->Back(), 110, 100), kKnopf);
+  EXPECT_EQ(Pixel(fenster->Back(), 328, 510), kKnopf);
+  EXPECT_EQ(Pixel(fenster->Back(), 326, 510), kHintergrund);
+
+  EXPECT_EQ(fx.MouseWheel(1, 700, 700), -1) << "no fader there";
+  EXPECT_EQ(fx.MouseWheel(0, 110, 105), -1) << "no step";
+  ASSERT_EQ(fx.MouseDown(1, 0, 110, 110), senkrecht) << "the knob taken for a drag";
+  EXPECT_EQ(fx.MouseWheel(-1, 110, 110), -1) << "a dragged fader follows the pointer only";
+  EXPECT_EQ(fx.ReglerGetWert(senkrecht), 32767);
+}
+
 TEST_F(ReglerTest, RightButtonClosedHandlesAndAFullTableAreRefused) {
   int16_t h = fx.ReglerInit(Fest(100, 100, 20, 200, 10000));
   EXPECT_EQ(fx.MouseDown(2, 0, 110, 105), -1);
