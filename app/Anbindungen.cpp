@@ -124,7 +124,7 @@ void Transportseite::SchnellreglerSchliessen() {
 }
 void Transportseite::SampleEditorSchliessen() { v_.Fx().SEClose(); }
 void Transportseite::TimerJederDurchlauf() {
-  v_.GruppenknopfLeuchten();
+  v_.GruppenknopfBlinken();
   v_.PlayknopfZeigen();
   if (v_.generator_) v_.generator_->Anzeige();
 }

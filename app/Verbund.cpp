@@ -685,20 +685,31 @@ void Verbund::PlayknopfZeigen() {
   playknopfAn_ = true;
 }
 
-void Verbund::GruppenknopfLeuchten() {
+void Verbund::GruppenknopfBlinken() {
   if (!app_ || !gruppen_ || !seiten_) return;
   const int e = gruppen_->Gruppenelement;
   if (e < library::kErsterGruppenknopf || e > library::kLetzterGruppenknopf ||
       !seiten_->SeiteAktiv(pages::Soundgruppen | pages::Drumpads | pages::Timestretch)) {
-    gruppenknopfAn_ = 0;
+    blinkPhase_ = -1;
     return;
   }
-  // Lit once when its group opens or its panel comes back, and left so: a button that went out
-  // at rest would read as a group that closed. A fade of its own (the click) ends lit anyway.
-  if (gruppenknopfAn_ == e) return;
-  gruppenknopfAn_ = e;
+  // While the button's own fade (its click) runs, the fade draws it; the blink takes over
+  // when it has ended, so the button is never left as the fade left it.
   const auto& warten = seiten_->Warteschlange();
-  if (std::find(warten.begin(), warten.end(), e) == warten.end()) seiten_->ZeigeAktiv(e);
+  if (std::find(warten.begin(), warten.end(), e) != warten.end()) {
+    blinkPhase_ = -1;
+    return;
+  }
+  // On for the first 600 ms of every 1200 ms from the click that opened the group. A newly
+  // opened group is drawn whatever phase the one before was in: its cycle starts lit.
+  const int phase = ((app_->Uhr().Millis() - gruppen_->Blinkstart) % 1200) < 600 ? 1 : 0;
+  if (phase == blinkPhase_ && e == blinkElement_) return;
+  blinkPhase_ = phase;
+  blinkElement_ = e;
+  if (phase)
+    seiten_->ZeigeAktiv(e);
+  else
+    seiten_->ZeigeNormal(e);
 }
 
 // ---- Setup -------------------------------------------------------------------------------

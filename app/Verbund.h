@@ -188,8 +188,8 @@ class Verbund final : public Subsysteme {
   void ArrangementEinrichten(int element);
   /// Keeps the play button lit while the song plays.
   void PlayknopfZeigen();
-  /// The current sound-group button stays lit on the panels that show it.
-  void GruppenknopfLeuchten();
+  /// The current sound-group button blinks on the panels that show it, lit first.
+  void GruppenknopfBlinken();
   /// Makes the disk part and the sample registration it shares with the import.
   void DiskAnlegen();
   /// The help prompt (element 65, F1) with its hover-help option and the medium's credits.
@@ -268,7 +268,8 @@ class Verbund final : public Subsysteme {
   // The playhead's strip of the back image it covers, and where it stands (-1: not drawn).
   SDL_Surface* fadenUnter_ = nullptr;
   int fadenX_ = -1, fadenY_ = 0, fadenH_ = 0;
-  int gruppenknopfAn_ = 0;  // the group button drawn lit, 0 none
+  int blinkPhase_ = -1;    // the open group button's blink phase as drawn, -1 to draw anew
+  int blinkElement_ = 0;   // the group button it was drawn on
   bool playknopfAn_ = false;
 
   setup::SetupFenster* setupFenster_ = nullptr;

@@ -1,5 +1,5 @@
-// What the window shows of the lit buttons while the program runs: the open group's button and
-// the play button stay lit, pass after pass, on the pixels the display got; the two master
+// What the window shows of the lit buttons while the program runs: the open group's button
+// blinks and the play button stays lit, pass after pass, on the pixels the display got; the two master
 // faders show one value.
 #include <gtest/gtest.h>
 
@@ -44,19 +44,29 @@ class Anzeige : public zelo::app::test::Programmsitzung {
   }
 };
 
-TEST_F(Anzeige, TheOpenGroupsButtonStaysLitAtRest) {
+TEST_F(Anzeige, TheOpenGroupsButtonBlinksLitFirstFromItsClick) {
   Starten();
   ASSERT_NE(app->Fenster(), nullptr);
   ElementKlicken(45);
   Leerlauf(400);
   const std::vector<uint32_t> aus = Gezeigt(47);
-  ElementKlicken(47);
-  Leerlauf(300);  // the click's fade runs out
-  const std::vector<uint32_t> an = Gezeigt(47);
-  ASSERT_NE(an, aus) << "the clicked group's button lights";
-  for (uint32_t t = 0; t < 3000; t += 20) {
-    Durchlauf();
-    ASSERT_EQ(Gezeigt(47), an) << "the open group's button went out after " << t << " ms at rest";
+  // Clicked in any phase of the group open before, the new group's button shows lit once its
+  // click's fade has run out, goes out for the second 600 ms and comes back: on for the first
+  // 600 ms of every 1200 ms from the click.
+  for (uint32_t vorher : {0u, 300u, 700u}) {
+    ElementKlicken(45);
+    Leerlauf(vorher);
+    ElementKlicken(47);
+    uint32_t t = 0;
+    for (; t < 300; t += 20) Durchlauf();  // the click's fade runs out
+    const std::vector<uint32_t> an = Gezeigt(47);
+    ASSERT_NE(an, aus) << "the clicked group's button lights (" << vorher << " ms into the last group)";
+    for (; t < 3000; t += 20) {
+      Durchlauf();
+      const uint32_t phase = (t + 20) % 1200;
+      if (phase < 40 || (phase > 580 && phase < 640)) continue;  // a pass on the turn
+      ASSERT_EQ(Gezeigt(47), phase < 600 ? an : aus) << t + 20 << " ms after the click";
+    }
   }
   ElementKlicken(45);
   Leerlauf(800);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# What stays put on the screen through the real window under Xvfb: the open group's button
-# stays lit at rest, the play button stays lit while the song plays (started with Space), the
+# What the screen keeps showing through the real window under Xvfb: the open group's button
+# blinks, lit first, the play button stays lit while the song plays (started with Space), the
 # top bar's master fader moves the mixer page's along, and the time-stretch page's target
 # display opens the tempo dialog with the keyboard in the target box.
 # Usage: screen_faults.sh <medium data folder holding "zelo"> <output folder>
@@ -24,14 +24,18 @@ steady() {  # element name
   echo "$most"
 }
 
-# A group opens: its button lights and stays lit at rest.
+# A group opens: its button lights, then blinks (out for the second 600 ms of every 1200). A
+# picture of the blink is taken as it comes, not after the screen came to rest.
 read -r gx gy gw gh < <(rect G_GROUP03)
 xdotool mousemove $((gx + gw / 2)) $((gy + gh / 2)) click 1
 away
 await_change main group_open P_LIST "the third group's samples fill the list"
-check "[ $(changed main group_open G_GROUP03) -gt $((gw * gh / 10)) ]" "the third group's button lights"
-n=$(steady G_GROUP03 group_rest)
-check "[ $n -eq 0 ]" "the open group's button stays lit at rest ($n pixels changed)"
+settle_after=0
+await_change main group_lit G_GROUP03 "the third group's button lights"
+end=$((SECONDS + deadline))
+until [ "$(changed main group_dark G_GROUP03)" = 0 ] || [ $SECONDS -ge $end ]; do shot group_dark; done
+check "[ $(changed main group_dark G_GROUP03) = 0 ]" "the open group's button blinks out"
+await_change main group_lit_again G_GROUP03 "the open group's button blinks on again"
 
 # Space plays the song: the play button lights and stays lit while it plays.
 settle_after=0

@@ -122,13 +122,29 @@ changed() {  # before after element
 }
 
 # Waits until the screen holds still (two pictures 0.4 s apart are equal), at most $1 seconds.
+# The open group's button blinks for as long as its group is shown: the screen holds still when
+# nothing but the group buttons changed.
+blinking=
+still_same() {  # picture picture
+  if [ -z "$blinking" ]; then
+    local g x y w h
+    for g in G_GROUP01 G_GROUP02 G_GROUP03 G_GROUP04 G_GROUP05 G_GROUP06 G_GROUP07 G_GROUP08 G_GROUP09 \
+      G_GROUP10 G_GROUP12; do
+      read -r x y w h < <(rect $g)
+      [ -n "$x" ] && blinking+="rectangle $x,$y $((x + w - 1)),$((y + h - 1)) "
+    done
+    blinking+="point 0,0"
+  fi
+  [ "$(convert "$1" "$2" -compose difference -composite -fill black -draw "$blinking" \
+    -format "%[fx:maxima]" info: 2>/dev/null)" = "0" ]
+}
 settle() {
   local end=$((SECONDS + ${1:-$deadline}))
   timeout 30 import -window root "$out/.still_a.png"
   while [ $SECONDS -lt $end ]; do
     sleep 0.4
     timeout 30 import -window root "$out/.still_b.png"
-    [ "$(compare -metric AE "$out/.still_a.png" "$out/.still_b.png" null: 2>&1 | cut -d" " -f1)" = "0" ] && return 0
+    still_same "$out/.still_a.png" "$out/.still_b.png" && return 0
     mv "$out/.still_b.png" "$out/.still_a.png"
   done
   return 1
