@@ -590,7 +590,7 @@ void Anwendung::EndeMeldung(int element) {
     zurueck();
     return;
   }
-  if (sub_.MixGeaendert() && Meldung(1, 2, zp::Buttons::YesNo, zp::Icon::Question) != zp::Answer::Yes) {
+  if (!sub_.AenderungenSichern()) {
     zurueck();
     return;
   }

@@ -55,6 +55,8 @@ class Subsysteme {
   virtual void Taktlineal() = 0;
   virtual void MixLaden(const std::string& pfad) = 0;
   virtual bool MixGeaendert() = 0;
+  /// Offers to save unsaved changes before the program ends; false when the user stays.
+  virtual bool AenderungenSichern() = 0;
   virtual void MixGeaendertLoeschen() = 0;
 
   // Playback and tools.

@@ -391,6 +391,7 @@ dialogs::Menuefenster& Verbund::Menue() {
     m.sortieren = [this](int16_t modus) { gruppen_->SortierungWaehlen(modus); };
     m.mixOeffnen = [this] { disk_->MixOeffnen(); };
     m.mixSpeichern = [this] { disk_->MixSpeichern(); };
+    m.mixSpeichernUnter = [this] { disk_->MixSpeichernUnter(); };
     m.importieren = [this](int) { disk_->Import(); };
     m.exportieren = [this] { disk_->Export(); };
     m.loeschen = [this, &a] { gruppen_->imloe(a.Dialoge(), a.Texte()); };
@@ -409,6 +410,7 @@ dialogs::Menuefenster& Verbund::Menue() {
       orte.arbeitsordner = a.Ordner().Arbeitsordner;
       orte.demo = a.Ordner().Quellordner + "demo/";
       orte.letzteDatei = a.Ordner().Systemordner + "dlgordner.inf";
+      orte.exportDatei = a.Ordner().Systemordner + "dlgexport.inf";
       dateidialoge_->OrteSetzen(orte);
       dateidialoge_->SetVorhoerer([this, &a](const std::string& pfad) {
         // An empty name ends what the dialog played.
@@ -441,7 +443,7 @@ void Verbund::LayoutMasseGesetzt() {
   wg_->PixelProTaktSetzen(ppt);
   spuren_.TempOrdnerSetzen(a.Ordner().Tempordner);
   registrierung_->pixelProTakt = ppt;
-  disk_->OrdnerSetzen({a.Ordner().Tempordner, a.Ordner().Arbeitsordner});
+  disk_->OrdnerSetzen({a.Ordner().Tempordner, a.Ordner().Arbeitsordner, a.Ordner().Wurzel});
   listenseite_->BlockhoeheSetzen(a.Masse().Spurhoehe);
   gruppen_->GeometrieSetzen(library::ListengeometrieAusSeite(a.Objekte(), a.Masse()));
 }
@@ -505,7 +507,7 @@ void Verbund::Taktlineal() {
 void Verbund::MixLaden(const std::string& pfad) {
   if (!app_) return;
   const config::Ordner& o = app_->Ordner();
-  disk_->OrdnerSetzen({o.Tempordner, o.Arbeitsordner});
+  disk_->OrdnerSetzen({o.Tempordner, o.Arbeitsordner, o.Wurzel});
   disk_->StartmixLaden(pfad, platform::FolderPart(pfad), o.Arbeitsordner);
 }
 
@@ -551,6 +553,7 @@ void Verbund::DiskAnlegen() {
       [this]() -> dialogs::Menuefenster* { return &Menue(); },
       [this]() { return io::Mp3Tags{disk_->Daten.Songname, disk_->Daten.Komponist}; },
       [this] { zeitdehnung_->ImportBeginnt(); }, [this](int sample) { zeitdehnung_->Umwandlung(sample); }});
+  importexport_->Tempordner = a.Ordner().Tempordner;
   disk_->ImportExportSetzen([this] { importexport_->Importieren(); }, [this] { importexport_->Exportieren(); });
 }
 
@@ -583,6 +586,8 @@ void Verbund::AllStop(const std::string& grund) {
 }
 
 bool Verbund::NimmtAuf() { return aufnahme_ && aufnahme_->NimmtAuf(); }
+
+bool Verbund::AenderungenSichern() { return !disk_ || disk_->AenderungenSichern(); }
 
 void Verbund::TimerUpdate() {
   if (wg_) wg_->TimerUpdate();

@@ -118,6 +118,7 @@ class Verbund final : public Subsysteme {
   void Taktlineal() override;
   void MixLaden(const std::string& pfad) override;
   bool MixGeaendert() override { return spuren_.MixGeaendert != 0; }
+  bool AenderungenSichern() override;
   void MixGeaendertLoeschen() override { spuren_.MixGeaendert = 0; }
 
   // Playback.

@@ -6,6 +6,7 @@
 
 #include "platform/Files.h"
 #include "platform/MappedFile.h"
+#include "text/Texte.h"
 
 namespace zelo::arrangement {
 
@@ -20,10 +21,23 @@ Mixziel Mixverwaltung::Ziel() {
                  {}, {}};
 }
 
-bool Mixverwaltung::Frage(int text) {
-  platform::MessageRequest m{teile_.texte[text], teile_.texte[2], platform::Buttons::YesNo,
+bool Mixverwaltung::AenderungenSichern() {
+  if (teile_.spuren.MixGeaendert == 0) return true;
+  const text::Texte& t = teile_.texte;
+  const std::string name = Mixname.empty() ? t[kTextAenderungenSichern + 1] : Mixname;
+  platform::MessageRequest m{text::Ersetze(t[kTextAenderungenSichern], "%s", name), t[2], platform::Buttons::YesNoCancel,
                              platform::Icon::Question, 1};
-  return teile_.dialoge.MessageBox(m) == platform::Answer::Yes;
+  m.labels = {t[kTextAenderungenSichern + 2], t[kTextAenderungenSichern + 3], t[kTextAenderungenSichern + 4]};
+  switch (teile_.dialoge.MessageBox(m)) {
+    case platform::Answer::Yes:
+      // Goes on only when the song is safe: a cancelled dialog or a failed save keeps it here.
+      MixSpeichern();
+      return teile_.spuren.MixGeaendert == 0;
+    case platform::Answer::No:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void Mixverwaltung::Melden(const std::string& text, int titel) {
@@ -34,14 +48,24 @@ void Mixverwaltung::Melden(const std::string& text, int titel) {
 
 void Mixverwaltung::UndoSichern() {
   // A snapshot that cannot be written is silent: a later undo finds the older one, or none.
-  arrangement::MixSpeichernNach(Undodatei(), Quelle(), Einbettung::Ohne, platform::KeepBackup::No);
+  if (arrangement::MixSpeichernNach(Undodatei(), Quelle(), Einbettung::Ohne, platform::KeepBackup::No)) {
+    undoName_ = Mixname;
+    undoDatei_ = Mixdatei;
+  }
 }
 
 void Mixverwaltung::UndoHolen() {
   if (!platform::FileExists(Undodatei())) return;
   // The snapshot is not the saved file: a restored song counts as changed, so the quit
-  // question and the autosave still look after the edits made before it.
-  if (Einlesen(Undodatei(), "")) teile_.spuren.MixGeaendert = kWahr;
+  // question and the autosave still look after the edits made before it. It comes back with
+  // the name it had (a new mix undone is the named song again).
+  if (!Einlesen(Undodatei(), "")) return;
+  teile_.spuren.MixGeaendert = kWahr;
+  if (undoName_ != Mixname || undoDatei_ != Mixdatei) {
+    Mixname = undoName_;
+    Mixdatei = undoDatei_;
+    teile_.mixtext(platform::AnsiUpper(Mixname));
+  }
 }
 
 bool Mixverwaltung::Einlesen(const std::string& datei, const std::string& ordner) {
@@ -50,6 +74,8 @@ bool Mixverwaltung::Einlesen(const std::string& datei, const std::string& ordner
   if (platform::FileSize(datei) > 0 && f.Open(datei, platform::MapMode::ReadOnly))
     bytes = {reinterpret_cast<const char*>(f.Data()), static_cast<size_t>(f.Size())};
   const Mixinhalt inhalt = MixZerlegen(bytes);
+  if (inhalt.art == Mixinhalt::Art::Mix && !ordner.empty())
+    einbettung_ = inhalt.Dateien.empty() ? Einbettung::Ohne : Einbettung::MitEigenenSounds;
   Mixziel z = Ziel();
   // A damaged file has shown its message; what could be read stays.
   MixUebernehmen(inhalt, bytes, ordner, z);
@@ -60,9 +86,11 @@ bool Mixverwaltung::Einlesen(const std::string& datei, const std::string& ordner
 
 void Mixverwaltung::NeuerMix() {
   teile_.allStop("Normal");
-  if (!Frage(1)) return;
+  if (!AenderungenSichern()) return;
   UndoSichern();
   Mixname.clear();
+  Mixdatei.clear();
+  einbettung_ = Einbettung::Ohne;
   teile_.mixtext("");
   teile_.spuren.MixLoeschen();
   teile_.spuren.MixGeaendert = 0;
@@ -73,7 +101,7 @@ void Mixverwaltung::NeuerMix() {
 
 void Mixverwaltung::MixOeffnen() {
   MixPfad.clear();
-  if (teile_.spuren.MixGeaendert != 0 && !Frage(1)) return;
+  if (!AenderungenSichern()) return;
   dialogs::Menuefenster& m = teile_.menue();
   if (m.dateidialoge) m.dateidialoge->SetStartFolder(Ladeordner);
   m.DialogOeffnen(dialogs::MixLadenDialog);
@@ -103,6 +131,7 @@ bool Mixverwaltung::MixLaden() {
   if (!uebernommen) return false;
   teile_.spuren.SonderspurLeeren();
   Mixname = platform::FileNamePart(MixPfad);
+  Mixdatei = pfad;
   teile_.mixtext(platform::AnsiUpper(Mixname));
   teile_.vomAnfang();
   teile_.mischpult.KanaeleAnwenden();
@@ -125,6 +154,7 @@ void Mixverwaltung::StartmixLaden(const std::string& pfad, const std::string& la
       // The restored song has never been saved under a name: it counts as changed, so the
       // quit question and the next autosave keep looking after it.
       Mixname.clear();
+      Mixdatei.clear();
       MixPfad.clear();
       teile_.mixtext("");
       teile_.spuren.MixGeaendert = kWahr;
@@ -145,14 +175,40 @@ bool Mixverwaltung::MixSpeichernNach(const std::string& pfad, Einbettung einbett
   return arrangement::MixSpeichernNach(pfad, Quelle(), einbettung, platform::KeepBackup::Yes, Testhuelle);
 }
 
+namespace {
+
+/// A file a safe save can replace: the file and its folder (which takes the new file before
+/// the rename) may be written.
+bool Ersetzbar(const std::string& pfad) {
+  return ::access(pfad.c_str(), W_OK) == 0 && ::access(platform::FolderPart(pfad).c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
 void Mixverwaltung::MixSpeichern() {
+  const std::string& medium = ordner_.medium;
+  const bool demo = medium.size() > 1 && Mixdatei.compare(0, medium.size(), medium) == 0;
+  if (Mixdatei.empty() || demo || !platform::FileExists(Mixdatei) || !Ersetzbar(Mixdatei)) {
+    MixSpeichernUnter();
+    return;
+  }
+  teile_.sanduhr();
+  Schreiben(Mixdatei, einbettung_);
+  teile_.normalZeiger();
+}
+
+void Mixverwaltung::MixSpeichernUnter() {
   MixPfad = Mixname;
   dialogs::Menuefenster& m = teile_.menue();
   dialogs::Dateidialoge* d = m.dateidialoge;
   if (d) {
     d->SetMixSongName(Daten.Songname);
     d->SetMixComposerName(Daten.Komponist);
-    d->SetStartFolder(Speicherordner);
+    // The dialog starts where the mix lies, with its name to keep or change.
+    const bool eigenerOrdner = !Mixdatei.empty() && ::access(platform::FolderPart(Mixdatei).c_str(), W_OK) == 0 &&
+                               (ordner_.medium.size() <= 1 || Mixdatei.rfind(ordner_.medium, 0) != 0);
+    d->SetStartFolder(eigenerOrdner ? platform::FolderPart(Mixdatei) : Speicherordner);
+    d->SetStartName(Mixname);
   }
   m.DialogOeffnen(dialogs::MixSpeichernDialog);
   std::string pfad = d ? d->DLG_GetResult() : std::string();
@@ -163,21 +219,27 @@ void Mixverwaltung::MixSpeichern() {
   teile_.sanduhr();
   pfad = MitMixEndung(pfad);
   const Einbettung einbettung = d->GetSavePlusSave() ? Einbettung::MitEigenenSounds : Einbettung::Ohne;
+  if (Schreiben(pfad, einbettung)) einbettung_ = einbettung;
+  teile_.normalZeiger();
+}
+
+bool Mixverwaltung::Schreiben(const std::string& pfad, Einbettung einbettung) {
   // The new file is complete on disk before it replaces the old one; a failed save leaves
   // the old file and the song's name as they were and says so.
   if (!MixSpeichernNach(pfad, einbettung)) {
     teile_.normalZeiger();
     Melden(teile_.texte[54] + " " + pfad + teile_.texte[55], 56);
-    return;
+    return false;
   }
   MixPfad = pfad;
+  Mixdatei = pfad;
   Mixname = platform::FileNamePart(pfad);
   teile_.mixtext(platform::AnsiUpper(Mixname));
   teile_.katalog.KatalogGeaendert = true;
   teile_.katalog.Kopf.Startmix() = pfad;
   teile_.spuren.MixGeaendert = 0;
   AutosaveEntfernen();
-  teile_.normalZeiger();
+  return true;
 }
 
 // --- Autosave ---------------------------------------------------------------------------------

@@ -22,6 +22,9 @@ namespace zelo::arrangement {
 
 /// The text-table entry of the question whether to restore the autosaved song.
 inline constexpr int kTextWiederherstellen = 143;
+/// The question before unsaved changes would go ("%s" is the mix's name), the name of a mix
+/// without a file, and its three answers: save, don't save, cancel.
+inline constexpr int kTextAenderungenSichern = 295;
 /// The longest the autosave waits after a change before it writes.
 inline constexpr uint32_t kAutosaveAbstandMs = 60000;
 
@@ -52,6 +55,9 @@ struct Diskteile {
 struct Diskordner {
   std::string temp;     ///< the undo file and the copy of a mix on read-only media
   std::string arbeit;   ///< the autosave, and MIXWAVES for unpacked sounds
+  /// The medium's root: a mix read from there is a demo song, which a save never overwrites
+  /// (it asks for a file of the user's own).
+  std::string medium;
 };
 
 class Mixverwaltung final : public pages::Diskbedienung {
@@ -66,10 +72,20 @@ class Mixverwaltung final : public pages::Diskbedienung {
   void UndoSichern() override;
   /// Reads the undo snapshot back when there is one; the song then counts as changed.
   void UndoHolen() override;
+  /// A new, empty mix, once unsaved changes were saved or let go; undo brings the song back
+  /// with its name.
   void NeuerMix() override;
-  /// The save dialog, then the save (`MixSpeichernDialog`).
+  /// Saves a mix that has a file straight to it; a mix without one (new, restored after a
+  /// crash, or whose file cannot be written) gets the save dialog.
   void MixSpeichern() override;
+  /// The save dialog with the mix's name, song and composer filled in, then the save
+  /// (`MixSpeichernDialog`).
+  void MixSpeichernUnter() override;
   void MixOeffnen() override;
+  /// Before the song is replaced or the program ends with unsaved changes: "Save the changes
+  /// to <name>?" with Save (the default), Don't save and Cancel (Escape). True when the caller
+  /// may go on: nothing had changed, the changes were saved, or the user let them go.
+  bool AenderungenSichern() override;
   std::string MixName() override { return Mixname; }
   void Import() override {
     if (importieren_) importieren_(); else teile_.offene.Melden("Import");
@@ -101,6 +117,9 @@ class Mixverwaltung final : public pages::Diskbedienung {
 
   Mixdaten Daten;
   std::string Mixname;
+  /// The file the song was loaded from or last saved to: where a save goes without asking.
+  /// Empty for a new mix and a song restored after a crash.
+  std::string Mixdatei;
   std::string MixPfad;  ///< the mix being loaded or saved
   std::string Ladeordner, Speicherordner;
   /// Tests put failing writes around the save's file sink here.
@@ -111,8 +130,10 @@ class Mixverwaltung final : public pages::Diskbedienung {
   Mixziel Ziel();
   /// Reads a mix file into the song; true when it was a mix (its magic was right).
   bool Einlesen(const std::string& datei, const std::string& ordner);
-  bool Frage(int text);
   void Melden(const std::string& text, int titel);
+  /// Writes the song to `pfad` and makes it the mix's file; false (after saying so) when the
+  /// old file had to stay.
+  bool Schreiben(const std::string& pfad, Einbettung einbettung);
 
   Diskteile teile_;
   Diskordner ordner_;
@@ -120,6 +141,11 @@ class Mixverwaltung final : public pages::Diskbedienung {
   uint32_t autosaveZeit_ = 0;
   bool autosaveGelaufen_ = false;
   std::function<void()> importieren_, exportieren_;
+  /// Whether the mix's own sounds go inside its file: the last save's choice, or what the
+  /// loaded file held.
+  Einbettung einbettung_ = Einbettung::Ohne;
+  /// The name and file of the song as the undo snapshot holds it.
+  std::string undoName_, undoDatei_;
 };
 
 }  // namespace zelo::arrangement

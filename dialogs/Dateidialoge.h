@@ -35,6 +35,8 @@ class Dateidialoge {
 
   /// The folder the next dialog starts in (the program made it current before a launch).
   virtual void SetStartFolder(const std::string& folder) = 0;
+  /// The name the next save dialog shows in its name field (the mix's own, to keep or change).
+  virtual void SetStartName(const std::string& name) = 0;
   /// A language block whose key begins with "DLG" (captions, file-type filters).
   virtual void DLG_SetKey(const std::string& key, const std::string& text) = 0;
 
@@ -48,6 +50,10 @@ class Dateidialoge {
 
   /// The expected size the export dialog shows, in megabytes.
   virtual void SetWaveExportSize(int32_t megabytes) = 0;
+  /// The export's rule for the file a chosen name writes (its type's ending, the bit-rate
+  /// names) and the song's length as a WAV in bytes: the export dialog asks before that file
+  /// is replaced, and shows the expected size of the chosen type.
+  virtual void SetExportRegel(std::function<std::string(const std::string& gewaehlt)> ziel, int64_t wavBytes) = 0;
   /// Called with a file's path when the user wants to hear it before choosing it (the import
   /// dialog: as soon as one file is chosen), and with an empty path when that should end.
   virtual void SetVorhoerer(std::function<void(const std::string& pfad)> vorhoeren) = 0;
@@ -73,6 +79,7 @@ class ScriptedDateidialoge final : public Dateidialoge {
 
   std::string DLG_GetResult() const override { return ergebnis_; }
   void SetStartFolder(const std::string& folder) override { startordner = folder; }
+  void SetStartName(const std::string& name) override { startname = name; }
   void DLG_SetKey(const std::string& key, const std::string& text) override { schluessel.push_back({key, text}); }
   void SetMixSongName(const std::string& text) override { song_ = text; }
   void SetMixComposerName(const std::string& text) override { komponist_ = text; }
@@ -80,6 +87,10 @@ class ScriptedDateidialoge final : public Dateidialoge {
   std::string GetMixComposerName() const override { return komponist_; }
   bool GetSavePlusSave() const override { return mitSounds_; }
   void SetWaveExportSize(int32_t megabytes) override { exportGroesse = megabytes; }
+  void SetExportRegel(std::function<std::string(const std::string&)> ziel, int64_t wavBytes) override {
+    exportZiel = std::move(ziel);
+    exportBytes = wavBytes;
+  }
   void SetVorhoerer(std::function<void(const std::string&)> vorhoeren) override { vorhoerer = std::move(vorhoeren); }
 
   /// What was launched, in order: "load", "save", "export", "import 0" or "import 1", each
@@ -88,9 +99,11 @@ class ScriptedDateidialoge final : public Dateidialoge {
     std::string dialog, startordner, song, komponist;
   };
   std::vector<Aufruf> aufrufe;
-  std::string startordner;
+  std::string startordner, startname;
   std::vector<std::pair<std::string, std::string>> schluessel;
   int32_t exportGroesse = 0;
+  std::function<std::string(const std::string&)> exportZiel;
+  int64_t exportBytes = 0;
   std::function<void(const std::string&)> vorhoerer;
 
  private:

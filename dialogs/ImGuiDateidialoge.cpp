@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "platform/Files.h"
 #include "platform/Fonts.h"
@@ -208,6 +209,21 @@ bool PasstZuFilter(const std::string& name, const Dateifilter& filter) {
                      [&](const std::string& m) { return PasstZuMuster(name, m); });
 }
 
+int64_t ExportGroesse(int64_t wavBytes, const std::string& endungIn) {
+  const std::string endung = platform::AnsiLower(endungIn);
+  // 16-bit stereo at 44.1 kHz is 176,400 bytes a second; a coded type is its bit rate's share.
+  auto rate = [&](double kbit) { return static_cast<int64_t>(static_cast<double>(wavBytes) * kbit * 125.0 / 176400.0); };
+  if (endung == "ma3") return rate(256);
+  if (endung == "mb3" || endung == "mp3") return rate(128);
+  if (endung == "mc3") return rate(64);
+  if (endung == "md3") return rate(32);
+  // Lossless coding of a mixed song keeps about three fifths; Vorbis at the export's quality
+  // comes to about 160 kbit/s for a dense mix.
+  if (endung == "flac") return wavBytes * 3 / 5;
+  if (endung == "ogg" || endung == "oga") return rate(160);
+  return wavBytes + 44;
+}
+
 std::string StandardEndung(const Dateifilter& filter) {
   if (filter.muster.empty()) return {};
   const std::string& m = filter.muster.front();
@@ -346,12 +362,16 @@ struct ImGuiDateidialoge::Sitzung {
   bool mitSounds = false;
   std::string meldung;
   bool frage = false, frageErstes = false;
-  std::string fragePfad;
+  std::string fragePfad;     // the file that would be replaced
+  std::string frageErgebnis; // the result a Yes gives
   int lesungen = 0;
   // The name field takes the keyboard in the next frame. Only something the user did gives it
   // the keyboard (the dialog opening, a click in the lists, Return, a new folder shown), never
   // the count of frames: on a busy machine a late frame would move the keyboard by itself.
   bool fokusName = true;
+  // The name given at the start is selected when the field first takes the keyboard: typing
+  // replaces it, an arrow key keeps it to change.
+  bool nameMarkieren = false;
   int scrollZu = -1;
   bool anderesFeld = false;  // the song or composer field has the keyboard
   // Tab: the field that takes the keyboard in the next frame (0 name, 1 song, 2 composer; -1
@@ -533,11 +553,24 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
   for (const std::string& o : letzte_.Ordner())
     if (IstOrdner(o)) s.orte.push_back({Anzeige(Blatt(o)), o});
 
+  // The export comes back with the folder and the file type it was last used with, also in a
+  // later run: the file keeps the folder on its first line and the type's pattern on its second.
+  std::string start = startordner_;
+  if (art == Art::Export && !orte_.exportDatei.empty()) {
+    if (auto zeilen = platform::ReadLines(orte_.exportDatei)) {
+      if (start.empty() && !zeilen->empty() && !zeilen->front().empty() && zeilen->front().front() == '/')
+        start = zeilen->front();
+      for (size_t i = 0; zeilen->size() > 1 && i < s.filter.size(); ++i)
+        if (!s.filter[i].muster.empty() && platform::EqualsNoCase(s.filter[i].muster.front(), (*zeilen)[1]))
+          s.filterNr = static_cast<int>(i);
+    }
+  }
+
   // The start folder, or the nearest folder above it that can be read; else the folder used
   // last, the working folder, home.
   std::vector<std::string> kandidaten;
-  if (!startordner_.empty()) {
-    std::string o = platform::WithSlash(Aufloesen("/", startordner_));
+  if (!start.empty()) {
+    std::string o = platform::WithSlash(Aufloesen("/", start));
     for (; o != "/"; o = Elternordner(o)) kandidaten.push_back(o);
     if (kandidaten.empty()) kandidaten.push_back(o);  // the start folder is "/" itself
   }
@@ -548,6 +581,12 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
   for (const std::string& k : kandidaten)
     if (s.Oeffnen(k, unlesbar)) break;
   s.lesungen = 1;
+  // The save dialog shows the mix's own name to keep or change; the name is for this dialog only.
+  const std::string startname = std::exchange(startname_, std::string());
+  if (art == Art::Speichern && !startname.empty()) {
+    s.NameSetzen(platform::Utf8FromAnsi(startname));
+    s.nameMarkieren = true;
+  }
 
   const std::string titel =
       Text(art == Art::Laden ? "DLG_LOAD_TITLE" : art == Art::Speichern ? "DLG_SAVE_TITLE"
@@ -561,7 +600,13 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
   const std::string tKeine = Text("DLG_NOFILES"), tFrage = Text("DLG_OVERWRITE");
   const std::string tJa = Text("DLG_YES") + "###ja", tNein = Text("DLG_NO") + "###nein";
   const std::string tNichtDa = Text("DLG_NOTFOUND"), tKeinOrdner = Text("DLG_NOFOLDER");
-  const std::string tGroesse = Text("DLG_EXPORTSIZE") + ": " + std::to_string(exportGroesse_) + " MB";
+  // The expected size of the type chosen; without the song's bytes, the megabytes given.
+  auto erwarteteGroesse = [&] {
+    std::string t = Text("DLG_EXPORTSIZE") + ": ";
+    if (exportBytes_ <= 0 || s.filter.empty()) return t + std::to_string(exportGroesse_) + " MB";
+    const Dateifilter& f = s.filter[std::clamp(s.filterNr, 0, int(s.filter.size()) - 1)];
+    return t + Groessentext(ExportGroesse(exportBytes_, StandardEndung(f)));
+  };
   const bool speichernd = art == Art::Speichern || art == Art::Export;
 
   auto hoch = [&] {
@@ -586,9 +631,13 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
       s.meldung = tKeinOrdner;
       return;
     }
-    if (platform::FileExists(pfad)) {
+    // The export writes by its own rule (another type's ending is replaced by the chosen
+    // one's): the question is about the file that would be replaced.
+    const std::string geschrieben = art == Art::Export && exportZiel_ ? exportZiel_(pfad) : pfad;
+    if (platform::FileExists(geschrieben)) {
       s.frage = s.frageErstes = true;
-      s.fragePfad = pfad;
+      s.fragePfad = geschrieben;
+      s.frageErgebnis = pfad;
       return;
     }
     fertig(pfad);
@@ -757,8 +806,10 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
       bool hier = tabHier(0);
       if (!hier && namensfokus) ImGui::SetKeyboardFocusHere();
       if (hier || namensfokus) s.fokusName = false;
+      const bool markieren = hier || (namensfokus && s.nameMarkieren);
+      if (namensfokus) s.nameMarkieren = false;
       ImGui::PushID(s.nameStand);
-      if (ImGui::InputText("##name", s.name.data(), s.name.size(), Feldart(hier), TabGefangen, &s.tabQuellen[0])) {
+      if (ImGui::InputText("##name", s.name.data(), s.name.size(), Feldart(markieren), TabGefangen, &s.tabQuellen[0])) {
         s.nameAusAuswahl = false;
         s.meldung.clear();
       }
@@ -816,7 +867,7 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
         s.Merken("<einbetten>");
       } else if (art == Art::Export) {
         ImGui::SetCursorPosX(labelBreite);
-        ImGui::TextUnformatted(tGroesse.c_str());
+        ImGui::TextUnformatted(erwarteteGroesse().c_str());
       } else if (art == Art::Import) {
         ImGui::SetCursorPosX(labelBreite);
         const std::vector<std::string> dateien = s.MarkierteDateien();
@@ -890,7 +941,7 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
         const bool nein = ImGui::Button(tNein.c_str(), ImVec2(platform::DialogPx(110), 0));
         platform::PopDefaultButtonLook();
         if (!s.frageErstes && (ja || ImGui::IsKeyPressed(SDL_SCANCODE_Y, false))) {
-          fertig(s.fragePfad);
+          fertig(s.frageErgebnis);
           s.frage = false;
         } else if (!s.frageErstes && (nein || ImGui::IsKeyPressed(SDL_SCANCODE_N, false) ||
                                        Taste(ImGuiKey_Escape, false) || Taste(ImGuiKey_Enter, false))) {
@@ -912,6 +963,12 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
     // The folder of the result: the part before the first double quote, else up to the last "/".
     const size_t q = ergebnis_.find('"');
     letzte_.Merken(q != std::string::npos ? ergebnis_.substr(0, q) : ergebnis_.substr(0, ergebnis_.find_last_of('/') + 1));
+    if (art == Art::Export && !orte_.exportDatei.empty() && !s.filter.empty()) {
+      const Dateifilter& f = s.filter[std::clamp(s.filterNr, 0, int(s.filter.size()) - 1)];
+      platform::MakeFolders(orte_.exportDatei.substr(0, orte_.exportDatei.find_last_of('/') + 1));
+      platform::WriteFileSafely(orte_.exportDatei,
+                                platform::JoinLinesCrLf({ergebnis_.substr(0, ergebnis_.find_last_of('/') + 1), f.muster.empty() ? std::string() : f.muster.front()}));
+    }
     if (art == Art::Speichern) {
       song_ = platform::AnsiFromUtf8(s.song.data());
       komponist_ = platform::AnsiFromUtf8(s.komponist.data());

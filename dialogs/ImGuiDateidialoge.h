@@ -53,6 +53,11 @@ struct Ordnereintrag {
 /// without case; nullopt when the folder cannot be read.
 std::optional<std::vector<Ordnereintrag>> OrdnerLesen(const std::string& ordner);
 
+/// The size a song of `wavBytes` as a 16-bit stereo WAV comes to in the type of the ending
+/// ("wav", "ma3" to "md3" for MP3 at 256 to 32 kbit/s, "mp3" at 128, "flac", "ogg"); a FLAC
+/// or Ogg file's size depends on the music, so theirs is what a typical song comes to.
+int64_t ExportGroesse(int64_t wavBytes, const std::string& endung);
+
 /// The result text for files chosen in one folder: one file is its path; several are the
 /// folder (ending with "/") followed by each name after a double quote.
 std::string Auswahlergebnis(const std::string& ordner, const std::vector<std::string>& namen);
@@ -81,6 +86,7 @@ struct Dialogorte {
   std::string heim;           ///< the user's home
   std::string demo;           ///< the medium's demo songs
   std::string letzteDatei;    ///< the file that keeps the folders used last
+  std::string exportDatei;    ///< the file that keeps the export's last folder and file type
 };
 
 class ImGuiDateidialoge final : public Dateidialoge {
@@ -99,6 +105,7 @@ class ImGuiDateidialoge final : public Dateidialoge {
 
   std::string DLG_GetResult() const override { return ergebnis_; }
   void SetStartFolder(const std::string& folder) override { startordner_ = folder; }
+  void SetStartName(const std::string& name) override { startname_ = name; }
   void DLG_SetKey(const std::string& key, const std::string& text) override;
   void SetMixSongName(const std::string& text) override { song_ = text; }
   void SetMixComposerName(const std::string& text) override { komponist_ = text; }
@@ -106,6 +113,10 @@ class ImGuiDateidialoge final : public Dateidialoge {
   std::string GetMixComposerName() const override { return komponist_; }
   bool GetSavePlusSave() const override { return mitSounds_; }
   void SetWaveExportSize(int32_t megabytes) override { exportGroesse_ = megabytes; }
+  void SetExportRegel(std::function<std::string(const std::string&)> ziel, int64_t wavBytes) override {
+    exportZiel_ = std::move(ziel);
+    exportBytes_ = wavBytes;
+  }
   void SetVorhoerer(std::function<void(const std::string& pfad)> vorhoeren) override {
     vorhoerer_ = std::move(vorhoeren);
   }
@@ -136,9 +147,11 @@ class ImGuiDateidialoge final : public Dateidialoge {
   std::map<std::string, std::string> texte_;
   Dialogorte orte_;
   LetzteOrdner letzte_;
-  std::string startordner_, ergebnis_, song_, komponist_;
+  std::string startordner_, startname_, ergebnis_, song_, komponist_;
   bool mitSounds_ = false;
   int32_t exportGroesse_ = 0;
+  std::function<std::string(const std::string&)> exportZiel_;
+  int64_t exportBytes_ = 0;
   std::function<void(const std::string&)> vorhoerer_;
   std::unique_ptr<Sitzung> sitzung_;  // the open dialog
 };

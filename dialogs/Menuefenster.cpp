@@ -1,5 +1,8 @@
 #include "dialogs/Menuefenster.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "text/Texte.h"
 
 namespace zelo::dialogs {
@@ -73,19 +76,27 @@ int Menuefenster::DiskMenue(int16_t mode, int x, int y) {
   diskEintraege_.resize(1);
   if (mode == 1) {
     diskEintraege_[0].text = disk_.DiskText("DISK_LOAD");
-    int id = 2;
-    for (const char* schluessel : {"DISK_SAVE", "DISK_IMPORT", "DISK_EXPORT"})
-      diskEintraege_.push_back(platform::MenuItem{id++, disk_.DiskText(schluessel), false, true, false, {}});
+    // "Save as" stands under "Save"; its number comes after the four of the original menu.
+    const std::pair<int, const char*> eintraege[] = {
+        {2, "DISK_SAVE"}, {5, "DISK_SAVEAS"}, {3, "DISK_IMPORT"}, {4, "DISK_EXPORT"}};
+    for (const auto& [id, schluessel] : eintraege) {
+      std::string text = disk_.DiskText(schluessel);
+      if (id == 5 && text.empty()) continue;  // a language file without it
+      diskEintraege_.push_back(platform::MenuItem{id, std::move(text), false, true, false, {}});
+    }
   }
   if (aktionen.normalZeiger) aktionen.normalZeiger();
   const int id = host_.PopupMenu(diskEintraege_, x + VersatzX, y + VersatzY);
   const int item = id - 1;
-  if (item < 0 || item >= static_cast<int>(diskEintraege_.size())) return -1;
+  const bool bekannt = std::any_of(diskEintraege_.begin(), diskEintraege_.end(),
+                                   [id](const platform::MenuItem& e) { return e.id == id; });
+  if (item < 0 || !bekannt) return -1;
   switch (item) {
     case 0: if (aktionen.mixOeffnen) aktionen.mixOeffnen(); break;
     case 1: if (aktionen.mixSpeichern) aktionen.mixSpeichern(); break;
     case 2: if (aktionen.importieren) aktionen.importieren(1); break;
     case 3: if (aktionen.exportieren) aktionen.exportieren(); break;
+    case 4: if (aktionen.mixSpeichernUnter) aktionen.mixSpeichernUnter(); break;
     default: break;
   }
   return item;

@@ -42,6 +42,7 @@ struct Menueaktionen {
   std::function<void()> loeschen;                ///< delete the selected sample
   std::function<void()> mixOeffnen;              ///< disk item 0
   std::function<void()> mixSpeichern;            ///< disk item 1
+  std::function<void()> mixSpeichernUnter;       ///< disk item 4 ("Save as"), shown under item 1
   std::function<void(int importFlag)> importieren;  ///< disk item 2, import flag 1
   std::function<void()> exportieren;             ///< disk item 3
   std::function<void()> zeigeWindow;            ///< bring the main window to the front

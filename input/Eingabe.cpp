@@ -688,6 +688,7 @@ void Eingabe::Druecke(int n) {
 }
 
 void Eingabe::Form_KeyDown(int taste, int shift) {
+  tastenShift_ = shift;
   Aktionen& a = u_.aktionen;
   Seitensteuerung& s = u_.seiten;
   Objekte& o = u_.objekte;
@@ -825,8 +826,12 @@ void Eingabe::Form_KeyPress(int zeichen) {
       OKlick(23);
       break;
     case 19:
+      // Ctrl+S saves in place; with Shift it asks where to.
       a.transport.AllStop("Normal");
-      a.disk.MixSpeichern();
+      if (tastenShift_ & zp::kShift)
+        a.disk.MixSpeichernUnter();
+      else
+        a.disk.MixSpeichern();
       break;
     case 5:
       a.transport.AllStop("Normal");

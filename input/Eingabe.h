@@ -118,6 +118,7 @@ class Eingabe {
   int klickElement_ = -1;  // the element under the last press, for telling a double click
   bool infoVerborgen_ = false;  // the info picture was hidden by this very mouse-down
   double radRestX_ = 0, radRestY_ = 0;  // smooth scroll short of a whole notch, per axis
+  int tastenShift_ = 0;  // the modifiers of the last key pressed, for the character it gives
 };
 
 }  // namespace zelo::input

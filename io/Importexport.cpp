@@ -221,6 +221,25 @@ std::string ExportName(const std::string& nameIn, bool mp3Verfuegbar, int32_t& M
   return name;
 }
 
+Exportziel ExportZielBestimmen(const std::string& gewaehlt, bool mp3Verfuegbar) {
+  Exportziel z;
+  if (Endet(gewaehlt, ".flac") || Endet(gewaehlt, ".ogg")) {
+    z.format = Endet(gewaehlt, ".ogg") ? Zielformat::Ogg : Zielformat::Flac;
+    z.datei = gewaehlt;
+    return z;
+  }
+  std::string pfad = ExportName(gewaehlt, mp3Verfuegbar, z.bitrate);
+  if (platform::FileNamePart(pfad).find('.') == std::string::npos) pfad += ".wav";
+  // The name rule cuts any three-letter ending; what the engine writes is a WAV in any case.
+  if (!Endet(pfad, ".wav")) pfad += ".wav";
+  if (z.bitrate > 0) {
+    z.format = Zielformat::Mp3;
+    pfad = OhneEnde(pfad, 4) + ".mp3";
+  }
+  z.datei = pfad;
+  return z;
+}
+
 void Importexport::Exportieren() {
   Importumgebung& u = teile_.umgebung;
   exportPfad_.clear();
@@ -230,6 +249,9 @@ void Importexport::Exportieren() {
   if (!m) return;
   if (m->dateidialoge) {
     m->dateidialoge->SetWaveExportSize(megabytes);
+    const bool mp3 = Mp3Verfuegbar;
+    m->dateidialoge->SetExportRegel(
+        [mp3](const std::string& gewaehlt) { return ExportZielBestimmen(gewaehlt, mp3).datei; }, bytes);
     m->dateidialoge->SetStartFolder(Exportordner);
   }
   m->DialogOeffnen(dialogs::WaveExportDialog);
@@ -247,21 +269,18 @@ bool Importexport::ExportStarten(const std::string& gewaehlt) {
   letzterErfolg_ = false;
   Exportordner = platform::FolderPart(gewaehlt);
 
-  // FLAC and Ogg Vorbis are coded from the WAV like an MP3; the name rule below sees a WAV.
-  std::string name = gewaehlt;
-  format_ = Zielformat::Wav;
-  formatZiel_.clear();
-  if (Endet(name, ".flac") || Endet(name, ".ogg")) {
-    format_ = Endet(name, ".ogg") ? Zielformat::Ogg : Zielformat::Flac;
-    formatZiel_ = name;
-    name = OhneEnde(name, Endet(name, ".ogg") ? 4 : 5) + ".wav";
+  const Exportziel ziel = ExportZielBestimmen(gewaehlt, Mp3Verfuegbar);
+  format_ = ziel.format;
+  Mp3Bitrate = ziel.bitrate;
+  formatZiel_ = format_ == Zielformat::Wav ? std::string() : ziel.datei;
+  // A coded type renders its WAV in the temp folder under a name of its own: a file beside the
+  // target (the user's "song.wav" beside "song.mp3") is never written, let alone removed.
+  std::string pfad = ziel.datei;
+  if (format_ != Zielformat::Wav) {
+    static int laufend = 0;
+    const std::string ordner = Tempordner.empty() ? platform::FolderPart(ziel.datei) : Tempordner;
+    pfad = ordner + ".zelo-export-" + std::to_string(::getpid()) + "-" + std::to_string(++laufend) + ".wav";
   }
-  std::string pfad = ExportName(name);
-  if (Mp3Bitrate > 0) format_ = Zielformat::Mp3;
-  if (platform::FileNamePart(pfad).find('.') == std::string::npos) pfad += ".wav";
-  // The name rule cuts any three-letter ending; what the engine writes is a WAV in any case.
-  if (!Endet(pfad, ".wav")) pfad += ".wav";
-  if (format_ == Zielformat::Mp3) formatZiel_ = OhneEnde(pfad, 4) + ".mp3";
 
   exportBytes_ = static_cast<int64_t>(ExportTakte()) * kBytesProTakt;
   const int64_t megabytes = exportBytes_ / 1048576 + 1;
@@ -284,8 +303,8 @@ bool Importexport::ExportStarten(const std::string& gewaehlt) {
   wg.EndeErreicht = false;
   u.Sanduhr();
   // An MP3 is coded on the second core while the engine renders the WAV, so the export takes
-  // about as long as the coding alone; the WAV is still written and removed at the end. A
-  // coder that cannot start leaves the coding to the end, from the WAV.
+  // about as long as the coding alone. A coder that cannot start leaves the coding to the end,
+  // from the WAV.
   if (format_ == Zielformat::Mp3) {
     strom_ = Mp3Strom::Oeffnen(formatZiel_, Mp3Bitrate, teile_.tags ? teile_.tags() : Mp3Tags{}, exportBytes_ / 4);
     if (strom_ && strom_->Beendet()) strom_.reset();
@@ -331,7 +350,8 @@ void Importexport::ExportBeendet(bool komplett) {
   wg.LoopModus = loopVorher_;
   const std::string wav = exportPfad_;
   // The engine's file is complete only when the song reached its end and the file was
-  // finished; anything less is removed, never left as if it were the song.
+  // finished; anything less was thrown away by the engine, and a file of that name from
+  // before keeps what it held.
   bool ok = komplett && platform::FileExists(wav);
   std::string ausgabe = wav;
   // The engine's export has ended (its thread is joined): the coder gets no more frames.
@@ -346,13 +366,13 @@ void Importexport::ExportBeendet(bool komplett) {
     else
       auftrag = io::TonUmwandeln(wav, formatZiel_);
     const std::string titel = format_ == Zielformat::Mp3 ? "MP3 Encode" : "Encode";
+    // A coder that fails or is cancelled throws its own file away: the target keeps what it
+    // held before.
     ok = auftrag && Kodieren(titel, *auftrag);
-    if (!ok) DateiLoeschen(formatZiel_);
-    DateiLoeschen(wav);
     ausgabe = formatZiel_;
-  } else if (!ok) {
-    DateiLoeschen(wav);
   }
+  // The coded types' WAV was the export's own, in the temp folder.
+  if (format_ != Zielformat::Wav) DateiLoeschen(wav);
   letzterErfolg_ = ok;
   letzteAusgabe_ = ok ? ausgabe : std::string();
   exportPfad_.clear();

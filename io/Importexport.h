@@ -54,6 +54,18 @@ Importauswahl ImportErgebnisLesen(const std::string& ergebnis);
 /// The export's target formats beside the WAV the engine writes.
 enum class Zielformat { Wav, Mp3, Flac, Ogg };
 
+/// What an export to a chosen name writes: the type, the MP3 bit rate (0 for no MP3) and the
+/// one file the user gets. Any other file the export needs on the way lives in the program's
+/// temp folder, never beside it.
+struct Exportziel {
+  Zielformat format = Zielformat::Wav;
+  int32_t bitrate = 0;
+  std::string datei;
+};
+/// The name rule of the export: ".flac" and ".ogg" keep their names; ".ma3" to ".md3" (with
+/// MP3 coding) give the name with ".mp3"; any other three-letter ending, or none, gives ".wav".
+Exportziel ExportZielBestimmen(const std::string& gewaehlt, bool mp3Verfuegbar);
+
 /// The export name rule: the bit rate from .ma3/.mb3/.mc3/.md3 (256, 128, 64, 32; 0 for any
 /// other name or without MP3 coding) and the name without its ending.
 std::string ExportName(const std::string& name, bool mp3Verfuegbar, int32_t& mp3Bitrate);
@@ -112,7 +124,8 @@ class Importexport {
   /// Every main-loop pass while exporting: the progress box, and its Cancel stops the run.
   void Zyklus();
   bool Exportiert() const { return teile_.wiedergabe.ExportLaeuft; }
-  /// The name the export runs on (as `ExportName` and the format left it); empty when idle.
+  /// The file the engine writes while exporting (for a coded type a WAV in the temp folder);
+  /// empty when idle.
   const std::string& Exportpfad() const { return exportPfad_; }
   /// The file the user asked for, after the last finished export (empty when it failed).
   const std::string& LetzteAusgabe() const { return letzteAusgabe_; }
@@ -124,6 +137,8 @@ class Importexport {
   bool Mp3Verfuegbar = false;
   int32_t Mp3Bitrate = 0;
   std::string Importordner, Exportordner;
+  /// The program's temp folder (ending with "/"): a coded export renders its WAV there.
+  std::string Tempordner;
 
  private:
   bool Kodieren(const std::string& titel, Kodierauftrag& auftrag);
@@ -139,10 +154,10 @@ class Importexport {
   /// An MP3 export codes the song on its own thread while the engine renders it.
   std::unique_ptr<Mp3Strom> strom_;
   Mp3Abnehmer abnehmer_;
-  std::string exportPfad_;
+  std::string exportPfad_;  ///< the file the engine writes: the target, or the temp WAV of a coded one
   std::string letzteAusgabe_;
   Zielformat format_ = Zielformat::Wav;
-  std::string formatZiel_;
+  std::string formatZiel_;  ///< the coded file the user asked for
   int64_t exportBytes_ = 0;
   int16_t loopVorher_ = 0;
   bool letzterErfolg_ = false;

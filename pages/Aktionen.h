@@ -243,8 +243,13 @@ class Diskbedienung {
   virtual void UndoSichern() = 0;
   virtual void UndoHolen() = 0;
   virtual void NeuerMix() = 0;
+  /// Saves a mix that has a file straight to it, else asks for one.
   virtual void MixSpeichern() = 0;
+  /// Asks for a file to save to, with the current name filled in.
+  virtual void MixSpeichernUnter() = 0;
   virtual void MixOeffnen() = 0;
+  /// Offers to save unsaved changes; false when the user chose to stay.
+  virtual bool AenderungenSichern() = 0;
   virtual std::string MixName() = 0;
   virtual void Import() = 0;
   virtual void Export() = 0;

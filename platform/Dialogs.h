@@ -22,6 +22,9 @@ struct MessageRequest {
   Buttons buttons = Buttons::OK;
   Icon icon = Icon::None;
   int defaultButton = 1;  ///< 1-based position of the default button
+  /// Captions in place of the buttons' own, in their order (a question whose answers are
+  /// verbs: "Save", "Don't save", "Cancel"); the first letter of each answers it as a key.
+  std::vector<std::string> labels{};
 };
 
 struct MenuItem {

@@ -5,6 +5,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <deque>
 #include <optional>
@@ -419,6 +420,18 @@ Answer ImGuiHost::MessageBox(const MessageRequest& request) {
   std::optional<Answer> answer;
   std::string title = Utf8FromAnsi(request.title.empty() ? std::string(" ") : request.title) + "###zelo_message";
   std::string prompt = Utf8FromAnsi(request.prompt);
+  std::vector<std::string> captions;
+  for (size_t i = 0; i < buttons.size(); ++i)
+    captions.push_back((i < request.labels.size() ? Utf8FromAnsi(request.labels[i]) : std::string(buttons[i].first)) +
+                       "###zelo_button" + std::to_string(i));
+  // A caption's first letter answers it, as Y and N answer Yes and No.
+  auto captionLetter = [&]() -> std::optional<Answer> {
+    for (size_t i = 0; i < buttons.size() && i < request.labels.size(); ++i) {
+      const char c = request.labels[i].empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(request.labels[i][0])));
+      if (c >= 'A' && c <= 'Z' && ImGui::IsKeyPressed(SDL_SCANCODE_A + (c - 'A'))) return buttons[i].second;
+    }
+    return std::nullopt;
+  };
   bool first = true;
   RunModal([&]() {
     ImGuiIO& io = ImGui::GetIO();
@@ -437,12 +450,13 @@ Answer ImGuiHost::MessageBox(const MessageRequest& request) {
         if (standard && first) ImGui::SetKeyboardFocusHere();
         // The default button, the one Return gives, stands out with a light frame and face.
         if (standard) PushDefaultButtonLook();
-        if (ImGui::Button(buttons[i].first, ImVec2(DialogPx(96), 0))) answer = buttons[i].second;
+        if (ImGui::Button(captions[i].c_str(), ImVec2(DialogPx(request.labels.empty() ? 96 : 120), 0)))
+          answer = buttons[i].second;
         if (standard) PopDefaultButtonLook();
       }
       if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))) answer = buttons[static_cast<size_t>(def)].second;
       if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) answer = EscapeAnswer(request.buttons);
-      if (auto letter = LetterAnswer(request.buttons)) answer = letter;
+      if (auto letter = request.labels.empty() ? LetterAnswer(request.buttons) : captionLetter()) answer = letter;
     }
     ImGui::End();
     first = false;

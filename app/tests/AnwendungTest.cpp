@@ -24,6 +24,7 @@ namespace {
 struct Protokoll final : zelo::test::Stillsysteme {
   std::vector<std::string> log;
   bool mixGeaendert = false, katalogGeaendert = false, nimmtAuf = false;
+  bool aenderungenGesichert = false;  ///< the user saved or let go the changes when asked
   void SzeneAktivieren(const std::string& s, int) override { log.push_back("SzeneAktivieren " + s); }
   void ElementKlick(int e) override { log.push_back("ElementKlick " + std::to_string(e)); }
   void Ausblenden(int e) override { log.push_back("Ausblenden " + std::to_string(e)); }
@@ -36,6 +37,10 @@ struct Protokoll final : zelo::test::Stillsysteme {
   void ContainerSchliessen() override { log.push_back("ContainerSchliessen"); }
   void MixLaden(const std::string& p) override { log.push_back("MixLaden " + p); }
   bool MixGeaendert() override { return mixGeaendert; }
+  bool AenderungenSichern() override {
+    log.push_back("AenderungenSichern");
+    return !mixGeaendert || aenderungenGesichert;
+  }
   bool KatalogGeaendert() override { return katalogGeaendert; }
   void KatalogSpeichern() override { log.push_back("KatalogSpeichern"); }
   void AllStop(const std::string& g) override { log.push_back("AllStop " + g); }
@@ -168,24 +173,27 @@ TEST(Start, ASecondInstanceEndsWithoutItsWindow) {
   EXPECT_FALSE(second.app->Fenster() && second.app->Fenster()->Visible());
 }
 
-TEST(Quit, AsksOnceOrTwiceAndRestoresTheQuitElement) {
+TEST(Quit, AsksAndOffersToSaveAndRestoresTheQuitElement) {
   struct Fall {
     bool geaendert;
     std::vector<zp::Answer> antworten;
     bool endet;
     size_t fragen;
+    bool gesichert;
   };
+  // The question about unsaved changes is the disk part's: here it goes on or stays.
   const Fall faelle[] = {
-      {false, {zp::Answer::No}, false, 1},
-      {false, {zp::Answer::Yes}, true, 1},
-      {true, {zp::Answer::Yes, zp::Answer::No}, false, 2},
-      {true, {zp::Answer::Yes, zp::Answer::Yes}, true, 2},
+      {false, {zp::Answer::No}, false, 1, false},
+      {false, {zp::Answer::Yes}, true, 1, false},
+      {true, {zp::Answer::Yes}, false, 1, false},
+      {true, {zp::Answer::Yes}, true, 1, true},
   };
   for (const auto& f : faelle) {
     Medium m(true);
     Lauf l(m);
     l.Starten();
     l.sub.mixGeaendert = f.geaendert;
+    l.sub.aenderungenGesichert = f.gesichert;
     l.sub.log.clear();
     for (auto a : f.antworten) l.dialoge.QueueAnswer(a);
     l.app->Objekte()[7].Wert = 1;

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "app/tests/Programmsitzung.h"
@@ -185,6 +189,80 @@ TEST_F(ImportExport, Mp3AndFlacComeOutAndACancelLeavesNothing) {
   EXPECT_EQ(LetzteMeldung(), app->Texte()[37]);
   for (const auto& e : fs::directory_iterator(ordner))
     EXPECT_NE(e.path().filename().string().rfind("halb", 0), 0u) << e.path();
+}
+
+/// Every file of a folder with its bytes.
+std::map<std::string, std::string> Ordnerstand(const std::string& ordner) {
+  std::map<std::string, std::string> stand;
+  for (const auto& e : fs::directory_iterator(ordner))
+    stand[e.path().filename().string()] = platform::ReadWholeFile(e.path().string()).value_or("<unreadable>");
+  return stand;
+}
+
+TEST_F(ImportExport, AnExportTouchesOnlyTheFileTheUserNamed) {
+  Start();
+  if (!app->Mp3Verfuegbar()) GTEST_SKIP() << "no MP3 coding on this machine";
+  // The user's own files of every ending beside the targets.
+  const std::map<std::string, std::string> eigene = {{"song.wav", "the user's WAV"},
+                                                     {"song.mp3", "the user's MP3"},
+                                                     {"song.flac", "the user's FLAC"},
+                                                     {"song.ogg", "the user's Ogg"}};
+  const dialogs::Fortschrittsgeometrie g = dialogs::FortschrittLayout(app->Fenster()->Width(), app->Fenster()->Height());
+  const std::string temp = app->Ordner().Tempordner;
+  enum class Wie { Fertig, Abbruch, VollePlatte };
+  struct Fall {
+    const char* gewaehlt;  ///< the dialog's result
+    const char* ziel;      ///< the one file that may change
+  };
+  for (Fall f : {Fall{"song.wav", "song.wav"}, Fall{"song.mb3", "song.mp3"}, Fall{"song.flac", "song.flac"},
+                 Fall{"song.ogg", "song.ogg"}, Fall{"song", "song.wav"}}) {
+    for (Wie wie : {Wie::Abbruch, Wie::VollePlatte, Wie::Fertig}) {
+      const char* name = wie == Wie::Fertig ? "done" : wie == Wie::Abbruch ? "cancelled at 40 %" : "on a full disk";
+      SCOPED_TRACE(std::string(f.gewaehlt) + ", " + name);
+      fs::remove_all(ordner);
+      fs::create_directories(ordner);
+      for (const auto& [n, inhalt] : eigene) zelo::test::WriteFile(ordner + n, inhalt);
+      // A full disk: no file of the process grows past 64 kB while the export runs.
+      rlimit vorher{};
+      getrlimit(RLIMIT_FSIZE, &vorher);
+      if (wie == Wie::VollePlatte) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit eng = vorher;
+        eng.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &eng);
+      }
+      dateien.Antworten(Antwort(ordner + f.gewaehlt));
+      V().Disk().Export();
+      ASSERT_TRUE(Ie().Exportiert());
+      bool geklickt = false;
+      const double grenze = 0.4 * Ie().ExportTakte() * 302400.0;
+      ExportAbwarten([&] {
+        if (wie != Wie::Abbruch || geklickt || V().Wiedergabe()->Engineposition < grenze) return;
+        geklickt = true;
+        Knopf(SDL_MOUSEBUTTONDOWN, g.Abbrechen.x + g.Abbrechen.w / 2, g.Abbrechen.y + g.Abbrechen.h / 2);
+      });
+      setrlimit(RLIMIT_FSIZE, &vorher);
+
+      const std::map<std::string, std::string> danach = Ordnerstand(ordner);
+      for (const auto& [n, inhalt] : eigene) {
+        ASSERT_TRUE(danach.count(n)) << n << " is gone";
+        if (wie != Wie::Fertig || n != f.ziel) {
+          EXPECT_EQ(danach.at(n), inhalt) << n << " changed";
+        }
+      }
+      EXPECT_EQ(danach.size(), eigene.size()) << "no other file is left beside them";
+      if (wie == Wie::Fertig) {
+        EXPECT_EQ(LetzteMeldung(), app->Texte()[10]);
+        EXPECT_GT(danach.at(f.ziel).size(), 100000u) << f.ziel << " holds the song";
+        EXPECT_EQ(Ie().LetzteAusgabe(), ordner + f.ziel);
+      } else {
+        EXPECT_EQ(LetzteMeldung(), app->Texte()[37]);
+      }
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator(temp, ec))
+        EXPECT_EQ(e.path().filename().string().find("export"), std::string::npos) << e.path() << " is left";
+    }
+  }
 }
 
 TEST_F(ImportExport, WavAndMp3FilesComeInThroughTheDialogAndByADrop) {

@@ -139,6 +139,65 @@ TEST_F(Mixdateien, SavedThroughTheDiskMenuIsTheStartMixOfTheNextRun) {
   EXPECT_FALSE(V().MixGeaendert());
 }
 
+TEST_F(Mixdateien, CtrlSSavesANamedMixInPlaceAndTheQuestionsKeepTheWork) {
+  ErsterStart();
+  // The start mix is a demo song of the medium: Ctrl+S never overwrites it but asks.
+  Strg(SDLK_s, SDL_SCANCODE_S);
+  ASSERT_EQ(dateien.aufrufe.size(), 1u);
+  SongSetzen();
+  const std::string ordner = zelo::test::FreshHome() + "songs/";
+  fs::create_directories(ordner);
+  // A new mix has no file: Ctrl+S asks for one.
+  dateien.Antworten({ordner + "walk", "Walk", "Ada", true, false, {}});
+  Strg(SDLK_s, SDL_SCANCODE_S);
+  ASSERT_EQ(dateien.aufrufe.size(), 2u);
+  const std::string datei = ordner + "walk.mix";
+  ASSERT_TRUE(platform::FileExists(datei));
+  const std::string gespeichert = *platform::ReadWholeFile(datei);
+
+  // A named mix: Ctrl+S writes it in place at once, no dialog.
+  V().Spuren().SampleSetzen(5, 128 * 4, V().Spuren()[0].Eintrag[0].SampleNr);
+  V().Spuren().MixGeaendert = arrangement::kWahr;
+  const auto song = Spuren();
+  Strg(SDLK_s, SDL_SCANCODE_S);
+  EXPECT_EQ(dateien.aufrufe.size(), 2u) << "no dialog";
+  EXPECT_NE(*platform::ReadWholeFile(datei), gespeichert) << "the file holds the new song";
+  EXPECT_FALSE(V().MixGeaendert());
+
+  // Ctrl+Shift+S asks, with the mix's name, song and composer filled in.
+  Taste(SDLK_s, SDL_SCANCODE_S, static_cast<Uint16>(KMOD_LCTRL | KMOD_LSHIFT));
+  ASSERT_EQ(dateien.aufrufe.size(), 3u);
+  EXPECT_EQ(dateien.aufrufe[2].dialog, "save");
+  EXPECT_EQ(dateien.startname, "walk.mix");
+  EXPECT_EQ(dateien.aufrufe[2].startordner, ordner);
+  EXPECT_EQ(dateien.aufrufe[2].song, "Walk");
+
+  // Ctrl+N with changes: "Save the changes to walk.mix?", Save the default; Cancel and Escape
+  // keep the song, Save saves it in place and goes on, and Ctrl+Z brings it back with its name.
+  V().Spuren().SampleSetzen(6, 0, V().Spuren()[0].Eintrag[0].SampleNr);
+  V().Spuren().MixGeaendert = arrangement::kWahr;
+  const auto geaendert = Spuren();
+  dialoge.QueueAnswer(zp::Answer::Cancel);
+  Strg(SDLK_n, SDL_SCANCODE_N);
+  const zp::MessageRequest frage = dialoge.Shown().back().message;
+  EXPECT_NE(frage.prompt.find("walk.mix"), std::string::npos) << frage.prompt;
+  EXPECT_EQ(frage.buttons, zp::Buttons::YesNoCancel);
+  EXPECT_EQ(frage.defaultButton, 1);
+  EXPECT_EQ(frage.labels, (std::vector<std::string>{"Save", "Don't save", "Cancel"}));
+  EXPECT_EQ(zp::DefaultAnswer(frage), zp::Answer::Yes) << "Return saves";
+  EXPECT_TRUE(Gleich(Spuren(), geaendert)) << "Cancel keeps the song";
+  dialoge.QueueAnswer(zp::Answer::Yes);
+  Strg(SDLK_n, SDL_SCANCODE_N);
+  EXPECT_EQ(Eintraege(), 0u) << "saved, then a new mix";
+  EXPECT_EQ(V().Disk().Mixname, "");
+  EXPECT_EQ(dateien.aufrufe.size(), 3u) << "saved in place";
+  Strg(SDLK_z, SDL_SCANCODE_Z);
+  EXPECT_TRUE(Gleich(Spuren(), geaendert));
+  EXPECT_EQ(V().Disk().Mixname, "walk.mix") << "undo brings the name back";
+  const arrangement::Mixinhalt inhalt = arrangement::MixZerlegen(*platform::ReadWholeFile(datei));
+  EXPECT_EQ(inhalt.Spuren[6].size(), 1u) << "the save before the new mix went to walk.mix";
+}
+
 // Without a start mix to read (a first start, or one whose start mix is gone) the channels keep
 // their tables: both sides on. The switches must show that, or a press on a switch that looks
 // off takes the other side away.
@@ -281,11 +340,12 @@ TEST_F(Mixdateien, AfterACrashTheNextStartOffersTheAutosave) {
   EXPECT_TRUE(Gleich(Spuren(), song));
   EXPECT_TRUE(V().MixGeaendert()) << "the restored song is not saved yet";
 
-  // A normal quit removes it; the next start asks nothing.
+  // A normal quit, the changes let go, removes it; the next start asks nothing.
   dialoge.QueueAnswer(zp::Answer::Yes);
-  dialoge.QueueAnswer(zp::Answer::Yes);
+  dialoge.QueueAnswer(zp::Answer::No);
   app->EndeMeldung(0);
   ASSERT_TRUE(app->QuitFlag());
+  EXPECT_EQ(dialoge.Shown().back().message.labels.at(1), app->Texte()[arrangement::kTextAenderungenSichern + 3]);
   app.reset();
   zweiterVerbund.reset();
   EXPECT_FALSE(platform::FileExists(sicherung));

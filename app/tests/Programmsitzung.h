@@ -124,15 +124,18 @@ class Programmsitzung : public ::testing::Test {
   }
   /// Ctrl with a letter, as the keyboard sends it.
   void Strg(SDL_Keycode taste, SDL_Scancode code) { Taste(taste, code, KMOD_LCTRL); }
-  /// A new, empty mix as the user starts one: Ctrl+N, and Yes to the question whether the song
-  /// on the tracks may go. The program starts with the start mix on the tracks; a session
-  /// that builds its own song begins here.
+  /// A new, empty mix as the user starts one: Ctrl+N, and Don't save when asked about unsaved
+  /// changes. The program starts with the start mix on the tracks; a session that builds its
+  /// own song begins here.
   void NeuerMix() {
     const size_t vorher = dialoge.Shown().size();
-    dialoge.QueueAnswer(zp::Answer::Yes);
+    const bool geaendert = V().MixGeaendert();
+    if (geaendert) dialoge.QueueAnswer(zp::Answer::No);
     Strg(SDLK_n, SDL_SCANCODE_N);
-    ASSERT_EQ(dialoge.Shown().size(), vorher + 1) << "Ctrl+N asks before the song goes";
-    ASSERT_EQ(dialoge.Shown().back().message.buttons, zp::Buttons::YesNo);
+    ASSERT_EQ(dialoge.Shown().size(), vorher + (geaendert ? 1 : 0)) << "Ctrl+N asks only about unsaved changes";
+    if (geaendert) {
+      ASSERT_EQ(dialoge.Shown().back().message.buttons, zp::Buttons::YesNoCancel);
+    }
     for (int t = 0; t < arrangement::kHoerbareSpuren; ++t) ASSERT_EQ(V().Spuren()[t].Anzahl, 0) << "track " << t;
     ASSERT_FALSE(V().MixGeaendert());
   }

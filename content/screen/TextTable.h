@@ -181,6 +181,11 @@ inline const std::vector<TextEntry>& TextTable() {
       {283, "M_LIBRARYEMPTY", "No sounds were found for the library. The medium may be incomplete: run Zelo's setup again."},
       {284, "M_SETUPWRITEFAILED1", "Zelo could not write in this folder:"},
       {285, "M_SETUPWRITEFAILED2", "Choose a folder you may write to, on a disk with free space. Nothing was installed."},
+      {295, "M_SAVECHANGES", "Save the changes to %s before you go on?"},
+      {296, "M_NEWMIXNAME", "the new mix"},
+      {297, "M_SAVE", "Save"},
+      {298, "M_DONTSAVE", "Don't save"},
+      {299, "M_CANCEL", "Cancel"},
   };
   return table;
 }
@@ -198,7 +203,8 @@ struct KeyText {
 inline const std::vector<KeyText>& DiskTexts() {
   static const std::vector<KeyText> t = {
       {"DISK_LOAD", "Open mix...\tCtrl+O"},
-      {"DISK_SAVE", "Save mix...\tCtrl+S"},
+      {"DISK_SAVE", "Save mix\tCtrl+S"},
+      {"DISK_SAVEAS", "Save mix as...\tCtrl+Shift+S"},
       {"DISK_IMPORT", "Import sound (WAV, MP3)...\tShift+I"},
       {"DISK_EXPORT", "Export mix (WAV, MP3)...\tCtrl+E"},
   };

@@ -81,7 +81,7 @@ TEST(ScreenKitTexts, DiskMenuDialogKeysAndHelpAreasAreFilled) {
     text::DiskMenue disk;
     std::map<std::string, std::string> keys;
     pages::SprachdateiLaden(datei, *objekte, disk, mp3, [&](const std::string& key, const std::string& t) { keys[key] = t; });
-    for (auto* key : {"DISK_LOAD", "DISK_SAVE", "DISK_IMPORT", "DISK_EXPORT"}) EXPECT_FALSE(disk.DiskText(key).empty()) << key;
+    for (auto* key : {"DISK_LOAD", "DISK_SAVE", "DISK_SAVEAS", "DISK_IMPORT", "DISK_EXPORT"}) EXPECT_FALSE(disk.DiskText(key).empty()) << key;
     if (mp3) {
       EXPECT_NE(keys["DLG_LI_FILEFILTER"].find("(*.zub, *.wav, *.mp3)|*.zub;*.wav;*.mp3"), std::string::npos);
       EXPECT_NE(keys["DLG_SE_FILEFILTER"].find("|*.md3"), std::string::npos);

@@ -379,6 +379,52 @@ TEST_F(DateidialogTest, TheFileTypeFiltersTheListAndNamesTheExportsExtension) {
   EXPECT_EQ(d->DLG_GetResult(), wurzel + "mix.mb3") << "the quality is chosen by the extension";
 }
 
+TEST_F(DateidialogTest, TheExportAsksBeforeTheFileItWritesAndComesBackWithItsTypeAndFolder) {
+  d->DLG_SetKey("DLG_SE_FILEFILTER", "Wave (*.wav)|*.wav|MP3 Normal-Quality 128kbit/s|*.mb3");
+  Dialogorte orte;
+  orte.exportDatei = test::FreshHome() + "config/dlgexport.inf";
+  d->OrteSetzen(orte);
+  // The export's rule: any three-letter ending is cut, ".mb3" writes an MP3, anything else a WAV.
+  d->SetExportRegel(
+      [](const std::string& g) {
+        const std::string ohne = g.size() > 4 && g[g.size() - 4] == '.' ? g.substr(0, g.size() - 4) : g;
+        return ohne + (g.ends_with(".mb3") ? ".mp3" : ".wav");
+      },
+      44100 * 4 * 60);
+  Datei("walk.wav", "the user's walk");
+  std::string gefragt;
+  // "walk.mp3" typed with the type WAV writes walk.wav: the question names it, and No keeps it.
+  Skript({Text("walk.mp3"), Taste(SDLK_RETURN), Pruefen([&](const auto& z) { gefragt = z.frageOffen ? "open" : ""; }),
+          Taste(SDLK_RETURN), Pruefen([&](const auto& z) { EXPECT_FALSE(z.frageOffen) << "Return is No"; }),
+          Taste(SDLK_RETURN), Taste(SDLK_y)});
+  d->DoWaveExportDlg(nullptr);
+  EXPECT_EQ(gefragt, "open") << "walk.wav exists";
+  EXPECT_EQ(d->DLG_GetResult(), wurzel + "walk.mp3") << "Yes gives the name as typed; the export maps it";
+
+  // The type chosen in Loops comes back in the next dialog, which starts in Loops.
+  Skript({Klick("<typ>"), Klick("<typ 1>"), Text("Loops/mix"), Taste(SDLK_RETURN)});
+  d->DoWaveExportDlg(nullptr);
+  ASSERT_EQ(d->DLG_GetResult(), wurzel + "Loops/mix.mb3");
+  std::string ordner;
+  d->SetStartFolder("");
+  Skript({Pruefen([&](const auto& z) { ordner = z.ordner; }), Text("next"), Taste(SDLK_RETURN)});
+  d->DoWaveExportDlg(nullptr);
+  EXPECT_EQ(ordner, wurzel + "Loops/");
+  EXPECT_EQ(d->DLG_GetResult(), wurzel + "Loops/next.mb3");
+}
+
+TEST(Exportgroesse, EachTypeComesToItsOwnSize) {
+  const int64_t minute = 44100 * 4 * 60;  // a minute of the song as a WAV
+  struct Fall {
+    const char* endung;
+    int64_t erwartet;
+  };
+  for (Fall f : {Fall{"wav", minute + 44}, Fall{"WAV", minute + 44}, Fall{"ma3", 256000 / 8 * 60},
+                 Fall{"mb3", 128000 / 8 * 60}, Fall{"mp3", 128000 / 8 * 60}, Fall{"mc3", 64000 / 8 * 60},
+                 Fall{"md3", 32000 / 8 * 60}, Fall{"flac", minute * 3 / 5}, Fall{"ogg", 160000 / 8 * 60}})
+    EXPECT_EQ(ExportGroesse(minute, f.endung), f.erwartet) << f.endung;
+}
+
 TEST_F(DateidialogTest, SeveralSoundsAreChosenWithCtrlAndShift) {
   std::vector<std::string> gehoert;
   d->SetVorhoerer([&](const std::string& p) { gehoert.push_back(p); });

@@ -336,10 +336,12 @@ class MenueTest : public ::testing::Test {
   void SetUp() override {
     disk.Hinzufuegen("DISK_LOAD", "Laden");
     disk.Hinzufuegen("DISK_SAVE", "Speichern");
+    disk.Hinzufuegen("DISK_SAVEAS", "Speichern unter");
     disk.Hinzufuegen("DISK_IMPORT", "Importieren");
     disk.Hinzufuegen("DISK_EXPORT", "Exportieren");
     m.aktionen.mixOeffnen = [this] { log.push_back("oeffnen"); };
     m.aktionen.mixSpeichern = [this] { log.push_back("speichern"); };
+    m.aktionen.mixSpeichernUnter = [this] { log.push_back("speichern unter"); };
     m.aktionen.importieren = [this](int f) { log.push_back("import " + std::to_string(f)); };
     m.aktionen.exportieren = [this] { log.push_back("export"); };
     m.aktionen.sortieren = [this](int16_t s) { log.push_back("sort " + std::to_string(s)); };
@@ -363,21 +365,21 @@ class MenueTest : public ::testing::Test {
   std::vector<std::string> log;
 };
 
-TEST_F(MenueTest, DiskMenuBuiltTwiceStillHasFourItems) {
+TEST_F(MenueTest, DiskMenuBuiltTwiceStillHasItsFiveItems) {
   m.PendingDialog = WaveExportDialog;
   EXPECT_EQ(m.DiskMenue(1, 10, 20), -1) << "dismissed";
   EXPECT_EQ(m.PendingDialog, KeinDialog);
   host.QueueMenuChoice(3);
   EXPECT_EQ(m.DiskMenue(1, 10, 20), 2);
-  const std::vector<std::string> vier{"Laden", "Speichern", "Importieren", "Exportieren"};
-  EXPECT_EQ(Texte(m.DiskEintraege()), vier);
+  const std::vector<std::string> fuenf{"Laden", "Speichern", "Speichern unter", "Importieren", "Exportieren"};
+  EXPECT_EQ(Texte(m.DiskEintraege()), fuenf);
   ASSERT_EQ(host.Shown().size(), 2u);
-  EXPECT_EQ(Texte(host.Shown()[1].menu), vier);
+  EXPECT_EQ(Texte(host.Shown()[1].menu), fuenf);
   EXPECT_EQ(log, std::vector<std::string>{"import 1"});
-  for (int id : {1, 2, 4}) host.QueueMenuChoice(id);
-  for (int i = 0; i < 3; ++i) m.DiskMenue(1, 0, 0);
-  EXPECT_EQ(log, (std::vector<std::string>{"import 1", "oeffnen", "speichern", "export"}));
-  EXPECT_EQ(m.DiskEintraege().size(), 4u);
+  for (int id : {1, 2, 5, 4, 9}) host.QueueMenuChoice(id);
+  for (int i = 0; i < 5; ++i) m.DiskMenue(1, 0, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"import 1", "oeffnen", "speichern", "speichern unter", "export"}));
+  EXPECT_EQ(m.DiskEintraege().size(), 5u);
 }
 
 TEST_F(MenueTest, SortEntriesMoveTheCheckMarkAndOwnSamplesGetRenameAndDelete) {

@@ -77,7 +77,8 @@ xdotool key space
 settle_after=1
 await_change playing stopped B_PLAY "Space stops the song" 20
 
-# 6. Escape asks to quit and, the mix being new and changed, whether to drop it: Yes to both.
+# 6. Escape asks to quit and, the mix being new and changed, whether to save it: Yes, then
+# "Don't save".
 quit_by_escape
 expect_program_ends "the quit questions"
 exit $fail

@@ -85,7 +85,7 @@ cmp -s "$work/render.wav" "$work/out/dialog.wav" || cp "$work/render.wav" "$work
 settle 20 || true
 shot before_import
 # The disk menu's "Import..." opens the same dialog; Escape closes it with nothing imported.
-disk_menu before_import 3
+disk_menu before_import 4
 await_box before_import "the disk menu's \"Import...\" opens the import dialog" "$deadline" import_dialog_menu
 xdotool key Escape
 end=$((SECONDS + deadline))
@@ -168,7 +168,7 @@ await_change dropped placed "$tx $((ty + 12 * 35)) 50 20" "the sound lies on tra
 settle 20 || true
 shot before_mp3
 dismiss_boxes=0
-disk_menu before_mp3 4
+disk_menu before_mp3 5
 await_box before_mp3 "the disk menu's \"Export...\" opens the export dialog" "$deadline" export_dialog_mp3
 settle 20 || true
 shot export_dialog_mp3

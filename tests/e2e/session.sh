@@ -257,9 +257,11 @@ quit_by_escape() {
     done
   done
   check "[ $asked -eq 1 ]" "Escape asks the quit question"
+  # Y answers the quit question, D lets unsaved changes go (neither key does anything else).
   while [ $SECONDS -lt $end ] && kill -0 $zelo 2>/dev/null; do
     xdotool key y
     sleep 0.5
+    xdotool key d
   done
 }
 
@@ -322,6 +324,7 @@ install_by_setup() {
 # The disk menu (element 19) opens with its top left corner at the pointer; its four items
 # ("Load mix...", "Save mix...", "Import...", "Export...") share its height between paddings.
 # Opens it over screenshot <before> and clicks item <n>; false when no menu opened in time.
+# The disk menu's items, top to bottom: 1 open, 2 save, 3 save as, 4 import, 5 export.
 disk_menu() {  # before item
   local dx dy dw dh mx my mw=0 mh=0 end=$((SECONDS + deadline))
   read -r dx dy dw dh < <(rect B_DISK)
@@ -338,7 +341,7 @@ disk_menu() {  # before item
   done
   check "[ $mh -ge 60 ] && [ $mw -ge 80 ]" "the disk menu opens (${mw}x${mh})"
   [ "$mh" -ge 60 ] && [ "$mw" -ge 80 ] || return 1
-  xdotool mousemove $((mx + mw / 2)) $((my + mh * (2 * $2 - 1) / 8)) click 1
+  xdotool mousemove $((mx + mw / 2)) $((my + mh * (2 * $2 - 1) / 10)) click 1
   away
 }
 
@@ -398,9 +401,10 @@ start_mix_shown() {  # screenshot
   [ "$(block_pixels "$1")" -ge $((w * h / 10)) ]
 }
 
-# A new mix as a user starts one: Ctrl+N asks whether the song on the tracks may go, Y answers
-# Yes and the tracks empty. The start mix is on the tracks at every first start, so a scenario
-# that builds its own song begins here; afterwards screenshot "main" shows the empty tracks.
+# A new mix as a user starts one: Ctrl+N empties the tracks; should it ask about unsaved
+# changes, D answers "Don't save". The start mix is on the tracks at every first start, so a
+# scenario that builds its own song begins here; afterwards screenshot "main" shows the empty
+# tracks.
 new_mix() {
   local end w h
   read -r _ _ w h < <(rect P_TRACKS)
@@ -411,13 +415,13 @@ new_mix() {
   dismiss_boxes=0
   xdotool key ctrl+n
   end=$((SECONDS + deadline))
-  until box_shown before_new_mix || [ $SECONDS -ge $end ]; do sleep 0.2; done
-  check "box_shown before_new_mix" "Ctrl+N asks whether the song may go"
-  xdotool key y
-  end=$((SECONDS + deadline))
   while :; do
     shot main
     [ "$(block_pixels main)" -lt $((w * h / 100)) ] && break
+    if box_shown before_new_mix; then
+      xdotool key d
+      echo "note: Ctrl+N asked about unsaved changes; D let them go"
+    fi
     [ $SECONDS -ge $end ] && break
     sleep 0.2
   done
@@ -426,7 +430,7 @@ new_mix() {
   shot main
   local n
   n=$(block_pixels main)
-  check "[ $n -lt $((w * h / 100)) ]" "Yes empties the tracks for the new mix ($n block pixels left)"
+  check "[ $n -lt $((w * h / 100)) ]" "Ctrl+N empties the tracks for the new mix ($n block pixels left)"
 }
 
 # The program on a fresh home, installed by the setup dialog (the scenario ends when that
@@ -442,14 +446,16 @@ start_installed() {
   shot main
 }
 
-# Quits with Escape and then the default answer of every question (a changed song is not
-# kept) until the program ends; a key may meet the window just as it closes.
+# Quits with Escape, Y to the quit question and D ("Don't save") should unsaved changes be asked
+# about, until the program ends; a key may meet the window just as it closes. Neither letter
+# does anything in the main window.
 quit_with_defaults() {
   xdotool key Escape || true
   for _ in $(seq 60); do
     kill -0 $zelo 2>/dev/null || break
-    xdotool key Return 2>/dev/null || true
+    xdotool key y 2>/dev/null || true
     sleep 0.25
+    xdotool key d 2>/dev/null || true
   done
   expect_program_ends "the quit questions"
 }

@@ -102,11 +102,10 @@ zelo=$!
 install_by_setup
 [ $fail -eq 0 ] || exit 1
 focus_window
-# A start mix that brings blocks of its own gives way to a new, empty song.
+# A start mix that brings blocks of its own gives way to a new, empty song; nothing was changed,
+# so nothing is asked.
 if [ "$(block_pixels main)" -gt 0 ]; then
-  cp "$out/main.png" "$out/.with_blocks.png"
   xdotool key ctrl+n
-  answer_yes .with_blocks "the new mix question"
   away
   need main "Ctrl+N empties the tracks" '[ "$(block_pixels main)" -eq 0 ]'
   settle 20 || true
@@ -164,10 +163,11 @@ settle 20 || true
 shot placed
 
 # ---- The disk menu, "Save mix...", the save dialog ---------------------------------------------
-# The disk menu's second item, "Save mix...": the save dialog as screenshot $1.
-open_save_dialog() {  # name
-  disk_menu placed 2 || exit 1
-  need $1 "\"Save mix...\" opens the save dialog" 'box_shown placed'
+# The disk menu's "Save mix" (item 2: a mix without a file asks for one) or "Save mix as..."
+# (item 3): the save dialog as screenshot $1.
+open_save_dialog() {  # name item
+  disk_menu placed "$2" || exit 1
+  need $1 "the disk menu's item $2 opens the save dialog" 'box_shown placed'
   settle 20 || true
   shot $1
 }
@@ -175,7 +175,7 @@ open_save_dialog() {  # name
 song_field="340 648 700 30"
 composer_field="340 688 700 30"
 name_field="340 572 700 30"
-open_save_dialog save_dialog
+open_save_dialog save_dialog 2
 # The dialog gives a name without a dot the chosen file type's extension.
 saved_mix() { find "$HOME/zelo" -maxdepth 1 -type f -name 'roundtrip.*' ! -name '*.tmp-*' ! -name '*.bak' -size +0 | head -1; }
 check "[ -z \"\$(saved_mix)\" ]" "no mix file before the save"
@@ -220,7 +220,7 @@ await_same saved again P_MIXTEXT "the mix text shows the saved mix's name again"
 await_same saved again R_TEMPO "the tempo fader stands at the saved tempo"
 # The save dialog offers the song name and the composer as they were typed (the composer field
 # there had the blinking caret, the song field not); Escape leaves it.
-open_save_dialog save_dialog_again
+open_save_dialog save_dialog_again 3
 for field in song composer; do
   eval "a=\$${field}_field"
   check "[ $(changed save_dialog save_dialog_again "$a") -gt 100 ] && [ $(changed save_dialog_filled save_dialog_again "$a") -lt 40 ]" \
@@ -258,7 +258,7 @@ await_same mixer_set mixer_page P_MIXERPANEL "the mixer's faders stand as they w
 
 # ---- Saved again under its name: the dialog asks before it replaces the file, which keeps the
 # last version beside it --------------------------------------------------------------------
-open_save_dialog save_again
+open_save_dialog save_again 3
 xdotool type --delay 40 roundtrip
 xdotool key Return
 dismiss_boxes=0

@@ -173,7 +173,9 @@ class Bedienprotokoll : public pages::Programmbedienung,
   void UndoHolen() override {}
   void NeuerMix() override {}
   void MixSpeichern() override {}
+  void MixSpeichernUnter() override {}
   void MixOeffnen() override {}
+  bool AenderungenSichern() override { return true; }
   std::string MixName() override { return {}; }
   void Import() override {}
   void Export() override {}

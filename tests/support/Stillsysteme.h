@@ -38,6 +38,7 @@ class Stillsysteme : public app::Subsysteme {
   void Taktlineal() override {}
   void MixLaden(const std::string&) override {}
   bool MixGeaendert() override { return false; }
+  bool AenderungenSichern() override { return true; }
   void MixGeaendertLoeschen() override {}
   void AllStop(const std::string&) override {}
   void TimerUpdate() override {}
