@@ -77,7 +77,30 @@ xdotool key space
 settle_after=1
 await_change playing stopped B_PLAY "Space stops the song" 20
 
-# 6. Escape asks to quit and, the mix being new and changed, whether to save it: Yes, then
+# 6. Ctrl+N and Return on the changed song without a file: Save is the default, so the save
+# dialog opens over the tracks instead of the song going; Escape closes it and the song stays.
+settle 20 || true
+shot before_ctrl_n
+dismiss_boxes=0
+xdotool key ctrl+n
+end=$((SECONDS + deadline))
+until box_shown before_ctrl_n || [ $SECONDS -ge $end ]; do sleep 0.2; done
+check "box_shown before_ctrl_n" "Ctrl+N asks whether to save the changes"
+cp "$out/.box.png" "$out/save_question.png"
+xdotool key Return
+end=$((SECONDS + deadline))
+while :; do
+  shot save_dialog
+  [ "$(changed save_question save_dialog "330 250 620 500")" -gt 20000 ] && break
+  [ $SECONDS -ge $end ] && break
+  sleep 0.2
+done
+check "[ $(changed save_question save_dialog "330 250 620 500") -gt 20000 ]" "Return saves: the save dialog opens"
+xdotool key Escape
+await_same before_ctrl_n song_kept P_TRACKS "Escape closes the dialog and the song is still on the tracks"
+dismiss_boxes=1
+
+# 7. Escape asks to quit and, the mix being new and changed, whether to save it: Yes, then
 # "Don't save".
 quit_by_escape
 expect_program_ends "the quit questions"

@@ -164,7 +164,10 @@ drag $((lx + ${bx:-8} + 8)) $((ly + ${by:-16} + 8)) $((tx + 4)) $((ty + 12 * 35 
 away
 await_change dropped placed "$tx $((ty + 12 * 35)) 50 20" "the sound lies on track 13"
 
-# The song out as an MP3 through the export dialog: the progress box, then the message.
+# The song out as an MP3 through the export dialog: the progress box, then the message. The
+# user's own song.wav lies beside the target and stays as it was.
+sox -r 44100 -c 2 -n -b 16 "$work/out/song.wav" synth 1 sine 330 vol 0.5
+cp "$work/out/song.wav" "$work/users_song.wav"
 settle 20 || true
 shot before_mp3
 dismiss_boxes=0
@@ -185,7 +188,39 @@ done
 await_file "$work/out/song.mp3" "the export writes the MP3"
 close_message before_mp3 mp3_done
 check "[ \"\$(head -c 3 $work/out/song.mp3)\" = ID3 ]" "the MP3 carries its tags"
-check "[ ! -e $work/out/song.wav ]" "the WAV the MP3 was coded from is gone"
+check "cmp -s $work/out/song.wav $work/users_song.wav" "the user's song.wav beside the MP3 is as it was"
+check "[ -z \"\$(ls -A \"\${TMPDIR:-/tmp}\"/zelo-*/ 2>/dev/null | grep export)\" ]" "no WAV of the export is left in the temp folder"
+
+# A name typed with another type's ending: the WAV type writes walk.wav, which exists, so the
+# dialog asks first; Return answers No and keeps it, Escape closes the dialog.
+sox -r 44100 -c 2 -n -b 16 "$work/out/walk.wav" synth 1 sine 550 vol 0.5
+cp "$work/out/walk.wav" "$work/users_walk.wav"
+settle 20 || true
+shot before_walk
+xdotool key ctrl+e
+await_box before_walk "Ctrl+E opens the export dialog" "$deadline" export_dialog_walk
+settle 20 || true
+shot export_dialog_walk
+dismiss_boxes=0
+xdotool type --delay 30 "$work/out/walk.mp3"
+xdotool key Return
+# The question stands over the dialog's middle.
+await_change export_dialog_walk walk_question "330 250 620 500" "the dialog asks before it replaces walk.wav" 2000px
+xdotool key Return
+end=$((SECONDS + deadline))
+while :; do
+  shot walk_kept
+  [ "$(changed walk_question walk_kept "330 250 620 500")" -gt 2000 ] && break
+  [ $SECONDS -ge $end ] && break
+  sleep 0.2
+done
+check "[ \"\$(changed walk_question walk_kept '330 250 620 500')\" -gt 2000 ] && box_shown before_walk" \
+  "Return answers No: the question goes and the dialog stays"
+xdotool key Escape
+end=$((SECONDS + deadline))
+while box_shown before_walk && [ $SECONDS -lt $end ]; do sleep 0.2; done
+check "cmp -s $work/out/walk.wav $work/users_walk.wav" "walk.wav is as it was"
+check "[ ! -e $work/out/walk.mp3 ]" "nothing was exported"
 check "[ -f $out/progress_box.png ]" "the progress box was on the screen"
 
 # Cancel in the progress box of a second MP3 export: the message says the export failed and

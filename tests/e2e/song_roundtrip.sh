@@ -271,6 +271,14 @@ while [ ! -s "$mixfile.bak" ] && [ $SECONDS -lt $end ]; do sleep 0.2; done
 check "[ -s '$mixfile.bak' ] && [ -s '$mixfile' ]" "Y replaces the mix and keeps its last version as .bak"
 need saved_again "the dialog closes" '! box_shown placed'
 
+# ---- Ctrl+S: the named mix is saved in place at once, no dialog ----------------------------------
+stamp=$(stat -c %y "$mixfile")
+xdotool key ctrl+s
+end=$((SECONDS + deadline))
+while [ "$(stat -c %y "$mixfile")" = "$stamp" ] && [ $SECONDS -lt $end ]; do sleep 0.2; done
+check "[ \"\$(stat -c %y '$mixfile')\" != '$stamp' ]" "Ctrl+S writes the named mix again"
+need in_place "Ctrl+S opens no dialog" '! box_shown placed'
+
 quit_by_escape
 expect_program_ends "the quit questions"
 exit $fail
