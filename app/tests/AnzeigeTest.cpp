@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "app/tests/Programmsitzung.h"
+#include "library/ui/Soundgruppen.h"
 #include "mixer/Mischpult.h"
+#include "pages/Seitensteuerung.h"
+#include "tools/Generator.h"
 #include "playback/Wiedergabe.h"
 #include "widgets/Grafik_FX.h"
 #include "widgets/Seitenregler.h"
@@ -71,6 +74,38 @@ TEST_F(Anzeige, TheOpenGroupsButtonBlinksLitFirstFromItsClick) {
   ElementKlicken(45);
   Leerlauf(800);
   EXPECT_EQ(Gezeigt(47), aus) << "the button of the group that closed goes out";
+}
+
+TEST_F(Anzeige, AfterAGeneratorStoreItsGroupsButtonBlinksLit) {
+  Starten();
+  ASSERT_NE(app->Fenster(), nullptr);
+  constexpr int kSynth = 53;
+  ElementKlicken(45);
+  Leerlauf(400);
+  const std::vector<uint32_t> aus = Gezeigt(kSynth);
+  ElementKlicken(kSynth);
+  Leerlauf(300);
+  const std::vector<uint32_t> an = Gezeigt(kSynth);
+  ASSERT_NE(an, aus);
+  ElementKlicken(45);
+  Leerlauf(400);
+
+  ElementKlicken(11);  // the generator page
+  ASSERT_TRUE(verbund.Seiten()->SeiteAktiv(zelo::pages::Matrix));
+  ElementKlicken(zelo::tools::generator::kSpeichern);
+  ASSERT_TRUE(verbund.Seiten()->SeiteAktiv(zelo::pages::Hauptbild));
+  EXPECT_EQ(verbund.Gruppen()->Gruppenelement, kSynth);
+  // Once the page has come back, the button blinks from the store on: lit in the first 600 ms
+  // of every 1200 ms.
+  int geprueft = 0;
+  for (uint32_t t = 0; t < 3000; t += 20) {
+    Durchlauf();
+    const uint32_t phase = (app->Uhr().Millis() - verbund.Gruppen()->Blinkstart) % 1200;
+    if (t < 400 || phase < 40 || (phase > 560 && phase < 640) || phase > 1160) continue;  // the page's fade, a turn
+    ASSERT_EQ(Gezeigt(kSynth), phase < 600 ? an : aus) << t << " ms after the store, " << phase << " into the blink";
+    ++geprueft;
+  }
+  EXPECT_GT(geprueft, 50);
 }
 
 TEST_F(Anzeige, ThePlayButtonStaysLitWhileTheSongPlays) {
