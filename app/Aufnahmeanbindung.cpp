@@ -66,7 +66,7 @@ void Aufnahmeanbindung::SampleSetzen(int spur, int32_t tick, int sample) {
 void Aufnahmeanbindung::GruppenNeu(int sample) {
   // A kept take is shown like a stored sound: last in the user's own sounds, scrolled to.
   if (sample > 0)
-    v_.effektanbindung_->NeuesSampleZeigen(sample, library::kLetzterGruppenknopf);
+    v_.effektanbindung_->NeuesSampleZeigen(sample, library::kLetzterGruppenknopf, false);
   else
     v_.importseite_->GruppenNeu();
 }

@@ -9,6 +9,7 @@
 #include "app/tests/Programmsitzung.h"
 #include "arrangement/Spuren.h"
 #include "library/Katalog.h"
+#include "library/ui/Soundgruppen.h"
 #include "platform/tests/AudioProben.h"
 #include "playback/Wiedergabe.h"
 #include "tools/Aufnahme.h"

@@ -115,7 +115,7 @@ inline const std::vector<TextEntry>& TextTable() {
       {171, "M_MIXSOUNDMISSING2", "used in this mix was not found. Its places in the mix were left empty."},
       {172, "M_LOWMEMORY", "This computer has little memory. Zelo may play fewer sounds at once."},
       {173, "M_LOWMEMORYTITLE", "Memory"},
-      {174, "M_SETUPSTARTINFO", "Start now starts Zelo at once without installing anything; the sounds are then played from the medium."},
+      {174, "M_SETUPSTARTINFO", "Start now starts at once without installing; the sounds play from the medium."},
       {177, "M_TEMPO", "Tempo (BPM): "},
       {179, "M_ITEMDEMO2", "Zelo Demo: Iris"},
       {180, "M_ITEMDEMO3", "Zelo Demo: Flint"},

@@ -454,6 +454,26 @@ quit_with_defaults() {
   expect_program_ends "the quit questions"
 }
 
+# The block the sound-group list marks (the sound a tool just made, filled with a pale tint of
+# its group's colour, where other blocks are saturated and names white or dark) in
+# screenshot $1: "x y" of its middle in the list's pixels, then "last" when no block follows it
+# (its row is the lowest with blocks and nothing bright stands right of it) or "more". Prints
+# nothing when no block is marked.
+marked_block() {  # screenshot
+  local x y w h
+  read -r x y w h < <(rect P_LIST)
+  convert "$out/$1.png" -crop "${w}x${h}+${x}+${y}" +repage txt:- |
+    awk -F'[(),: ]+' '
+      NR > 1 && $3 + $4 + $5 > 200 { if ($1 + 0 > rechts[$2] + 0) rechts[$2] = $1 + 0; if ($2 + 0 > unten) unten = $2 + 0 }
+      function min3(a, b, c) { return a < b ? (a < c ? a : c) : (b < c ? b : c) }
+      function max3(a, b, c) { return a > b ? (a > c ? a : c) : (b > c ? b : c) }
+      NR > 1 && min3($3, $4, $5) >= 130 && max3($3, $4, $5) - min3($3, $4, $5) >= 30 { n[$1]++; ys[$1] += $2 }
+      END { for (x in n) if (n[x] >= 10) { if (lo == "" || x + 0 < lo) lo = x + 0; if (x + 0 > hi) hi = x + 0; y += ys[x]; c += n[x] }
+            if (c == 0) exit
+            my = int(y / c)
+            print int((lo + hi) / 2), my, (unten - my < 30 && rechts[my] <= hi + 3) ? "last" : "more" }'
+}
+
 # ---- Scenarios that listen ---------------------------------------------------------------------
 # A scenario whose sound goes to SDL's disk output ($SDL_DISKAUDIOFILE, written at the pace of
 # playback), on its own X server.
