@@ -1,7 +1,6 @@
 #include "library/Registrierung.h"
 
 #include <algorithm>
-
 #include <cstring>
 
 #include "platform/Files.h"

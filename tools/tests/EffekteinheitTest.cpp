@@ -354,11 +354,13 @@ TEST_F(SpeicherTest, NothingIsStoredWithoutANameAndAFailedWriteIsNotRegistered) 
   // A source whose slot was cleared, as an import's original after its conversion, is gone.
   schreibt = true;
   ablage.log.clear();
+  const std::string vorher = speicher.RenderPfad;
   katalog.SampleOrt[5] = library::kOrtLeer;
   speicher.TimeEffektSave("time", 5);
   speicher.TimeEffektSave("effekt", 5, "Funky Loop 1");
   EXPECT_TRUE(ablage.log.empty());
-  EXPECT_FALSE(std::filesystem::exists(speicher.RenderPfad)) << "and no file is written";
+  EXPECT_EQ(speicher.RenderPfad, vorher) << "no file is chosen";
+  EXPECT_FALSE(std::filesystem::exists(ablage.ordner + "TIMESAV")) << "nor written";
 }
 
 TEST_F(SpeicherTest, TheRecorderGetsItsFileAndNames) {
