@@ -63,7 +63,13 @@ void Aufnahmeanbindung::SampleSetzen(int spur, int32_t tick, int sample) {
   v_.spuren_.MixGeaendert = arrangement::kWahr;
 }
 
-void Aufnahmeanbindung::GruppenNeu() { v_.importseite_->GruppenNeu(); }
+void Aufnahmeanbindung::GruppenNeu(int sample) {
+  // A kept take is shown like a stored sound: last in the user's own sounds, scrolled to.
+  if (sample > 0)
+    v_.effektanbindung_->NeuesSampleZeigen(sample, library::kLetzterGruppenknopf, false);
+  else
+    v_.importseite_->GruppenNeu();
+}
 
 void Aufnahmeanbindung::SpurNeuzeichnen(int spur) {
   if (v_.ansicht_) v_.ansicht_->SpurZeichnen(spur);

@@ -38,7 +38,7 @@ class Aufnahmeanbindung final : public tools::Aufnahmeseite {
   int Registrieren(const std::string& pfad, const std::string& name, const std::string& name2, int herkunft,
                    int gruppe) override;
   void SampleSetzen(int spur, int32_t tick, int sample) override;
-  void GruppenNeu() override;
+  void GruppenNeu(int sample) override;
   void SpurNeuzeichnen(int spur) override;
   void Streifen(int spur, int x, int breite, int spalte) override;
   int64_t Dateigroesse(const std::string& pfad) override;

@@ -46,7 +46,9 @@ std::string Effektanbindung::Mixdateiname() { return v_.disk_ ? v_.disk_->Mixnam
 std::string Effektanbindung::Arbeitsordner() { return v_.app_->Ordner().Arbeitsordner; }
 const library::Gruppenordnung* Effektanbindung::Ordnung() { return v_.gruppen_ ? &v_.gruppen_->Ordnung : nullptr; }
 
-void Effektanbindung::NeuesSampleZeigen(int sample, int gruppenknopf) {
+void Effektanbindung::NeuesSampleZeigen(int sample, int gruppenknopf) { NeuesSampleZeigen(sample, gruppenknopf, true); }
+
+void Effektanbindung::NeuesSampleZeigen(int sample, int gruppenknopf, bool umschalt) {
   library::Soundgruppen* g = v_.gruppen_.get();
   if (!g) return;
   g->GruppenOrdnen(0);
@@ -54,7 +56,7 @@ void Effektanbindung::NeuesSampleZeigen(int sample, int gruppenknopf) {
   g->Hauptnummer = static_cast<int16_t>(sample);
   g->SchnittAnfang = g->SchnittEnde = 0;
   g->Hervorhebung = true;
-  if (gruppenknopf > 0) g->AktiviereGruppe(gruppenknopf, true, "save");
+  if (gruppenknopf > 0) g->AktiviereGruppe(gruppenknopf, umschalt, "save");
 }
 
 void Effektanbindung::Aufnahme(const std::string& pfad, const std::string& name, const std::string& name2) {

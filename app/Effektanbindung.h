@@ -37,6 +37,9 @@ class Effektanbindung final : public tools::Effektseite, public tools::Speichers
   std::string Arbeitsordner() override;
   const library::Gruppenordnung* Ordnung() override;
   void NeuesSampleZeigen(int sample, int gruppenknopf) override;
+  /// As above; `umschalt` false leaves an open mixer or stretch panel open (a recording is
+  /// made with the mixer's input fader in view).
+  void NeuesSampleZeigen(int sample, int gruppenknopf, bool umschalt);
   void Aufnahme(const std::string& pfad, const std::string& name, const std::string& name2) override;
   bool KonvertierungLaeuft() override;
   // The time stretcher remembers the group of a batch itself (tools::Zeitdehnung).

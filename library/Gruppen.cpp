@@ -10,6 +10,8 @@ namespace {
 constexpr int kEigeneErste = 10200, kEigeneLetzte = 12999;
 constexpr int kWeitereErste = 13000, kWeitereLetzte = 17099;
 constexpr int kBibliothekLetzte = 10199;
+/// The first anchor of the user's own sounds: above every library anchor (at most 18199).
+constexpr int kEigenerAnker = 20000;
 
 /// x as five decimal digits, a negative x with a minus sign before them.
 std::string F(int x) {
@@ -55,14 +57,17 @@ int BlockDerSeite(int seite) {
 }
 
 std::string Importschluessel(int n, int o) {
-  // Derived sounds share their origin's anchor: after a library origin (its rank is the own
-  // number, above the origin's), before a user-made origin (ranked backwards from 13000).
-  if (o >= 10201 && o <= 12999) return F(o - 10200) + F(13000 - n);
-  if (o >= 13000) return F(o - 10000) + F(n);
+  // The user's own sounds (recordings, takes, stores, imports) come after the library, in
+  // the order of their numbers, which registration hands out upwards: a new sound is added
+  // at the end of its group and the rows before it stay as they were.
   const bool eigene = n >= kEigeneErste && n <= kEigeneLetzte;
+  if (eigene) return F(kEigenerAnker + n - kEigeneErste) + F(0);
+  // A library sample made from a user's sound stands right after it (ranked above 0).
+  if (o >= 10201 && o <= 12999) return F(kEigenerAnker + o - kEigeneErste) + F(n);
+  // Other derived sounds share their origin's anchor, after it.
+  if (o >= 13000) return F(o - 10000) + F(n);
   const bool weitere = n >= kWeitereErste && n <= kWeitereLetzte;
   if (o < 1) {
-    if (eigene) return F(n - 10200) + F(13000 - n);
     if (weitere) return F(n - 10000) + F(n);
     return F(n + 8000) + F(n);
   }

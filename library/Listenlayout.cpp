@@ -77,6 +77,25 @@ Listenlayout ListeLegen(const std::vector<int16_t>& samples, const std::vector<i
   return l;
 }
 
+int ZeileDesSamples(const std::vector<int16_t>& samples, const std::vector<int32_t>& breite, const Listengeometrie& g,
+                    int16_t sample) {
+  // The placing shows six rows at a time; the sample is looked for window by window, so the
+  // row is the one the list really draws it in.
+  const int zeilenhoehe = std::max(1, g.H + g.Gy);
+  for (int erste = 0;; erste += kSichtbareZeilen) {
+    const Listenlayout l = ListeLegen(samples, breite, g, erste);
+    for (const Listenknopf& k : l.Knoepfe)
+      if (k.Sample == sample) return erste + (k.Y - g.Y) / zeilenhoehe;
+    if (!l.MehrZeilen) return -1;
+  }
+}
+
+int ErsteZeileFuer(int zeile, int ersteZeile, int zeilenzahl) {
+  if (zeile < 0 || (zeile >= ersteZeile && zeile < ersteZeile + kSichtbareZeilen)) return ersteZeile;
+  if (zeilenzahl < kSichtbareZeilen) return 0;
+  return std::clamp(zeile, 0, zeilenzahl - 4);
+}
+
 void BandMarkieren(const std::vector<Listenknopf>& knoepfe, const std::vector<int32_t>& breite, int H, int links,
                    int oben, int bandBreite, int bandHoehe, std::vector<uint8_t>& marken) {
   if (marken.size() < knoepfe.size()) marken.resize(knoepfe.size(), 0);

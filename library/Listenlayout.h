@@ -51,6 +51,14 @@ struct Listenlayout {
 Listenlayout ListeLegen(const std::vector<int16_t>& samples, const std::vector<int32_t>& breite,
                         const Listengeometrie& g, int ersteZeile);
 
+/// The row (0-based) in which `sample` stands when `samples` are laid out, -1 when it is not
+/// listed (or has no width).
+int ZeileDesSamples(const std::vector<int16_t>& samples, const std::vector<int32_t>& breite, const Listengeometrie& g,
+                    int16_t sample);
+/// The first row that shows row `zeile`: `ersteZeile` when it already does, else the row
+/// itself, but no further down than scrolling goes (`ListeRunter`).
+int ErsteZeileFuer(int zeile, int ersteZeile, int zeilenzahl);
+
 /// The rubber band's rule: marks (sets to 1) every button that a corner or an edge middle of
 /// its full-width block lies in, or whose upper or lower edge the band's left edge crosses.
 /// Marks set before stay set. `marken` grows to the number of buttons.

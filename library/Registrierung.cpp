@@ -1,5 +1,6 @@
 #include "library/Registrierung.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Files.h"
@@ -98,6 +99,12 @@ int SampleRegistrieren(Registrierung& r, const std::string& pfadIn, const std::s
   // Rounded down: a figure below 2000 gives 0 bars, so the block has no width.
   const int32_t takte = dauer < 2000 ? 0 : static_cast<int32_t>((dauer - 2000) / kBytesProTakt + 1);
   if (slot == 0) {
+    // The slot after the highest one in use: the user's sounds are listed in the order of
+    // their numbers, so a new one comes last in its group. The gaps that deletions left are
+    // filled only once the top of the range is taken.
+    int oben = kLetzterEigener;
+    while (oben >= kErsterEigener && k.SampleOrt[Slot(oben)] == kOrtLeer) --oben;
+    if (oben < kLetzterEigener) slot = std::max(oben + 1, kErsterEigener);
     for (int n = kErsterEigener; n <= kLetzterEigener && slot == 0; ++n)
       if (k.SampleOrt[Slot(n)] == kOrtLeer) slot = n;
     if (slot == 0) return kRegistrierungUebersprungen;

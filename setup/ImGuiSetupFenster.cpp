@@ -171,7 +171,13 @@ void ImGuiSetupFenster::Zeichnen(SetupSteuerung& s) {
       ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(0.6f, 0.6f, 0.6f, 1));
       ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
       size_t jetzt = std::min(a.LaufwerkNummer, a.Laufwerke.size() - 1);
-      if (ImGui::BeginCombo("##drive", zp::Utf8FromAnsi(a.Laufwerke[jetzt].Name).c_str())) {
+      // The closed list shows the chosen drive in the box, left of its arrow: what does not
+      // fit is taken from the folder's front, so the free space stays whole.
+      const float platz = ImGui::CalcItemWidth() - ImGui::GetFrameHeight() - ImGui::GetStyle().FramePadding.x * 2;
+      const std::string zeile = LaufwerkZeile(a.Laufwerke[jetzt], [&](const std::string& t) {
+        return ImGui::CalcTextSize(zp::Utf8FromAnsi(t).c_str()).x <= platz;
+      });
+      if (ImGui::BeginCombo("##drive", zp::Utf8FromAnsi(zeile).c_str())) {
         for (size_t i = 0; i < a.Laufwerke.size(); ++i) {
           ImGui::PushID(static_cast<int>(i));
           if (ImGui::Selectable(zp::Utf8FromAnsi(a.Laufwerke[i].Name).c_str(), i == jetzt) && i != jetzt) {

@@ -27,6 +27,8 @@ namespace {
 
 /// Below this memory size (and from 4,000,000 bytes up) the setup warns that sounds may be dropped.
 constexpr int64_t kWenigSpeicherVon = 4000000, kWenigSpeicherBis = 16000000;
+/// The sentence that says what "Start now" does.
+constexpr int kTextSofortStart = 174;
 
 /// A letter of Windows-1252: ASCII letters and the accented Latin letters, not the signs among them.
 bool IstBuchstabe(unsigned char c) {
@@ -107,9 +109,9 @@ std::vector<Laufwerk> Laufwerke(const config::Umgebung& u, platform::Engine& eng
       if (l.Ordner == o) return;
     }
     int64_t frei = engine.AGetFree(o);
-    std::string name = o.size() > 1 ? o.substr(0, o.size() - 1) : o;
-    if (frei >= 0) name += "  (" + std::to_string(frei) + " MB)";
-    liste.push_back({name, o});
+    const std::string name = o.size() > 1 ? o.substr(0, o.size() - 1) : o;
+    const std::string platz = frei >= 0 ? "  (" + std::to_string(frei) + " MB)" : "";
+    liste.push_back({name + platz, o, platz});
   };
   if (!u.Home.empty()) dazu(u.Home);
   for (const auto& ort : u.Suchorte) {
@@ -259,7 +261,8 @@ void Zelosetup::settext() {
   }
   int64_t frei = u_.Engine.AGetFree(ordner);
   std::string zahl = frei < 0 ? std::to_string(frei) : " " + std::to_string(frei);
-  const std::string info = T(71) + " " + T(168) + " " + T(72) + " " + T(169) + " " + T(73);
+  // The last sentence says what "Start now" does, which its caption alone does not.
+  const std::string info = T(71) + " " + T(168) + " " + T(72) + " " + T(169) + " " + T(73) + " " + T(kTextSofortStart);
   ansicht_.Label2 = MitGroessen(info, Bibliotheksgroesse()) + "\r\r" + T(74) + " " + zahl + T(100) + name + " ";
 }
 

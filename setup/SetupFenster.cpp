@@ -29,4 +29,16 @@ void ScriptedSetupFenster::EreignisseLaufen(SetupSteuerung& s) {
   if (beiEreignis) beiEreignis(s);
 }
 
+std::string LaufwerkZeile(const Laufwerk& l, const std::function<bool(const std::string&)>& passt) {
+  if (passt(l.Name) || l.Frei.empty() || l.Name.size() < l.Frei.size()) return l.Name;
+  const std::string ordner = l.Name.substr(0, l.Name.size() - l.Frei.size());
+  // The free space is what the user chooses a drive by; the folder's end tells it apart.
+  for (size_t weg = 1; weg < ordner.size(); ++weg) {
+    const std::string zeile = "..." + ordner.substr(weg) + l.Frei;
+    if (passt(zeile)) return zeile;
+  }
+  const size_t anfang = l.Frei.find_first_not_of(' ');
+  return anfang == std::string::npos ? l.Frei : l.Frei.substr(anfang);
+}
+
 }  // namespace zelo::setup

@@ -16,9 +16,14 @@ namespace zelo::setup {
 
 /// One entry of the drive list: a mounted file system and the folder a path starts at there.
 struct Laufwerk {
-  std::string Name;    ///< as the list shows it
+  std::string Name;    ///< as the list shows it: the folder, then its free space
   std::string Ordner;  ///< ends with "/"
+  std::string Frei;    ///< the free-space part at the end of `Name` ("  (80619 MB)"), or empty
 };
+
+/// The drive's line as it fits where `passt` says a text fits: a long folder gives up
+/// characters at its front ("..." in their place), never the free space at its end.
+std::string LaufwerkZeile(const Laufwerk& l, const std::function<bool(const std::string&)>& passt);
 
 /// One button of the dialog.
 struct Knopf {

@@ -92,7 +92,7 @@ void Aufnahme::Beenden() {
   if (seite_.Dateigroesse(Pfad) >= kKleinsteAufnahme) {
     const int n = seite_.Registrieren(Pfad, Name, Name2, 0, 10);  // an own sound (group 10)
     if (n > 0) seite_.SampleSetzen(Aufnahmespur, Starttakt * arrangement::kTicksProTakt, n);
-    seite_.GruppenNeu();
+    seite_.GruppenNeu(n > 0 ? n : 0);
   }
   Aufnahmeflag = 0;
   Fortschrittsbreite = 0;

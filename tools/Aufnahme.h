@@ -59,8 +59,9 @@ class Aufnahmeseite {
                            int gruppe) = 0;
   /// Places a sample on a track at a tick (the mix is changed).
   virtual void SampleSetzen(int spur, int32_t tick, int sample) = 0;
-  /// Builds and sorts the sound groups again and redraws the list.
-  virtual void GruppenNeu() = 0;
+  /// Builds and sorts the sound groups again and shows the list of the user's own sounds,
+  /// scrolled to the new take `sample` and highlighting it (0: none was kept).
+  virtual void GruppenNeu(int sample) = 0;
   virtual void SpurNeuzeichnen(int spur) = 0;
   /// Copies a piece of the stripe pattern, `breite` wide and a block high, from its column
   /// `spalte` onto the record track at `x` (from the track area's left edge).

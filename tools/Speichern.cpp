@@ -1,6 +1,7 @@
 #include "tools/Speichern.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -29,6 +30,25 @@ std::string Nummer(int n) {
   return b;
 }
 
+/// The names the tools give their sounds: a recording "Record n", a generator take "Synth n"
+/// (first line, the second left empty), an effect store its source's names with "-FX n" after
+/// the second line. n counts per kind, so a restart goes on where the last run stopped.
+constexpr const char* kAufnahmeName = "Record ";
+constexpr const char* kGeneratorName = "Synth ";
+constexpr const char* kEffektName = "-FX ";
+
+/// The number after `marke` at the end of `text` ("Loop-FX 12" gives 12 for "-FX "), or 0
+/// when the text does not end that way.
+int NummerAmEnde(const std::string& text, const std::string& marke) {
+  size_t ziffern = 0;
+  while (ziffern < text.size() && ziffern < 6 && std::isdigit(static_cast<unsigned char>(text[text.size() - 1 - ziffern])))
+    ++ziffern;
+  if (ziffern == 0 || ziffern >= 6 || text.size() < ziffern + marke.size()) return 0;
+  const size_t vor = text.size() - ziffern - marke.size();
+  if (!platform::EqualsNoCase(text.substr(vor, marke.size()), marke)) return 0;
+  return std::stoi(text.substr(text.size() - ziffern));
+}
+
 /// The block of the sound-group lists a group code's samples are in.
 int BlockDerGruppe(int gruppe) {
   int k = gruppe - 1;
@@ -50,6 +70,18 @@ void Speicher::NameWaehlen(const std::string& ordner, const std::string& basis) 
     RenderPfad = ordner + RenderName + ".wav";
     if (!platform::FileExists(RenderPfad)) return;
   }
+}
+
+int Speicher::NaechsteNummer(const std::string& marke, bool zweiteZeile) const {
+  // One above the highest number of the kind in the library, not the first gap: a name once
+  // given is not given again while a later one of its kind exists.
+  int hoechste = 0;
+  for (int n = 1; n <= library::kHoechsteSampleNummer; ++n) {
+    if (!katalog_.Belegt(n)) continue;
+    const size_t i = static_cast<size_t>(n);
+    hoechste = std::max(hoechste, NummerAmEnde(zweiteZeile ? katalog_.SampleName2[i] : katalog_.SampleName[i], marke));
+  }
+  return hoechste + 1;
 }
 
 std::string Speicher::ZweiteZeile(int block, const std::string& name, const std::string& b,
@@ -87,6 +119,9 @@ void Speicher::TimeEffektSave(const std::string& modus, int quelle, const std::s
   if (effekt && effektName.empty()) return;
   if ((effekt || time) && quelle < 1) return;
   if (!katalog_.IstNummer(quelle)) return;
+  // A source whose slot was cleared is gone: an import's conversion clears the original, and
+  // a second store of it would only write the converted sound again, as a nameless sample.
+  if ((effekt || time) && !katalog_.Belegt(quelle)) return;
 
   const std::string folder = seite_.Arbeitsordner() + ordner;
   if (Aufnahmezustand != 2) {
@@ -102,10 +137,17 @@ void Speicher::TimeEffektSave(const std::string& modus, int quelle, const std::s
 
   const size_t q = static_cast<size_t>(quelle);
   const int gruppe = hyper ? kGeneratorGruppe : katalog_.SampleGruppe[q];
-  const int block = record ? 10 : BlockDerGruppe(gruppe);
-  const std::string name = (hyper || record) ? RenderName : katalog_.SampleName[q];
-  const std::string basis = (hyper || record) ? RenderPfad : katalog_.SampleName2[q];
-  const std::string name2 = ZweiteZeile(block, name, basis, stamm);
+  // A take and a recording are named by kind and number, an effect store after its source;
+  // never after the file, whose folder means nothing in the list or on a track.
+  std::string name = katalog_.SampleName[q], name2;
+  if (record || hyper) {
+    const char* art = record ? kAufnahmeName : kGeneratorName;
+    name = art + std::to_string(NaechsteNummer(art, false));
+  } else if (effekt) {
+    name2 = katalog_.SampleName2[q] + kEffektName + std::to_string(NaechsteNummer(kEffektName, true));
+  } else {
+    name2 = ZweiteZeile(BlockDerGruppe(gruppe), name, katalog_.SampleName2[q], stamm);
+  }
   if (record) {
     seite_.Aufnahme(RenderPfad, name, name2);
     return;

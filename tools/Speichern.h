@@ -75,6 +75,9 @@ class Speicher {
   /// The first free numbered name in `ordner` for `basis`: basis + "001" and onwards, never a
   /// name that exists. Sets RenderPfad and RenderName.
   void NameWaehlen(const std::string& ordner, const std::string& basis);
+  /// The number the next sound of a kind gets: one above the highest that a sample's first
+  /// line (or its second, `zweiteZeile`) ends in after `marke`.
+  int NaechsteNummer(const std::string& marke, bool zweiteZeile) const;
   /// The second name line for a render of `stamm` from base `b`: b + "-m[stamm]" with the first
   /// m that no sample of `block` uses with the same first line.
   std::string ZweiteZeile(int block, const std::string& name, const std::string& b, const std::string& stamm) const;

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "app/tests/Programmsitzung.h"
+#include "library/ui/Soundgruppen.h"
 #include "mixer/Mischpult.h"
+#include "pages/Seitensteuerung.h"
+#include "tools/Effekteinheit.h"
+#include "tools/Generator.h"
 #include "playback/Wiedergabe.h"
 #include "widgets/Grafik_FX.h"
 #include "widgets/Seitenregler.h"
@@ -71,6 +75,64 @@ TEST_F(Anzeige, TheOpenGroupsButtonBlinksLitFirstFromItsClick) {
   ElementKlicken(45);
   Leerlauf(800);
   EXPECT_EQ(Gezeigt(47), aus) << "the button of the group that closed goes out";
+}
+
+TEST_F(Anzeige, AfterAStoreTheNewSamplesGroupButtonBlinksLit) {
+  Starten();
+  ASSERT_NE(app->Fenster(), nullptr);
+  // Each group button's look lit and unlit, from a click on it and on another group.
+  const auto aussehen = [&](int knopf, int anderer) {
+    ElementKlicken(anderer);
+    Leerlauf(400);
+    const std::vector<uint32_t> aus = Gezeigt(knopf);
+    ElementKlicken(knopf);
+    Leerlauf(300);
+    return std::pair{Gezeigt(knopf), aus};
+  };
+  // Once the page has come back, the button blinks from the store on: lit in the first 600 ms
+  // of every 1200 ms.
+  const auto blinkt = [&](int knopf, const std::pair<std::vector<uint32_t>, std::vector<uint32_t>>& look) {
+    EXPECT_EQ(verbund.Gruppen()->Gruppenelement, knopf);
+    int geprueft = 0;
+    for (uint32_t t = 0; t < 3000; t += 20) {
+      Durchlauf();
+      const uint32_t phase = (app->Uhr().Millis() - verbund.Gruppen()->Blinkstart) % 1200;
+      if (t < 400 || phase < 40 || (phase > 560 && phase < 640) || phase > 1160) continue;  // a fade, a turn
+      ASSERT_EQ(Gezeigt(knopf), phase < 600 ? look.first : look.second) << t << " ms after the store, " << phase
+                                                                        << " into the blink";
+      ++geprueft;
+    }
+    EXPECT_GT(geprueft, 50);
+  };
+
+  {
+    SCOPED_TRACE("a generator store, with the loop group open");
+    constexpr int kSynth = 53;
+    const auto look = aussehen(kSynth, 45);
+    ElementKlicken(45);
+    Leerlauf(400);
+    ElementKlicken(11);  // the generator page
+    ASSERT_TRUE(verbund.Seiten()->SeiteAktiv(zelo::pages::Matrix));
+    ElementKlicken(zelo::tools::generator::kSpeichern);
+    ASSERT_TRUE(verbund.Seiten()->SeiteAktiv(zelo::pages::Hauptbild));
+    blinkt(kSynth, look);
+  }
+  {
+    SCOPED_TRACE("an effect store of a loop, its group open all along");
+    const auto look = aussehen(45, 47);
+    for (uint32_t vorher : {0u, 300u, 700u}) {
+      SCOPED_TRACE(vorher);
+      Leerlauf(vorher);
+      const auto knoepfe = verbund.Gruppen()->Knopfliste();
+      ASSERT_FALSE(knoepfe.empty());
+      const auto& ziel = app->Objekte()[13];
+      Ziehen(knoepfe[0].X + 10 - app->Layout().VersatzX, knoepfe[0].Y + 5 - app->Layout().VersatzY,
+             ziel.X + ziel.Breite / 2, ziel.Y + ziel.Hoehe / 2);
+      ASSERT_TRUE(verbund.Seiten()->SeiteAktiv(zelo::pages::Effect));
+      ElementKlicken(zelo::tools::kEffektSpeichern);
+      blinkt(45, look);
+    }
+  }
 }
 
 TEST_F(Anzeige, ThePlayButtonStaysLitWhileTheSongPlays) {

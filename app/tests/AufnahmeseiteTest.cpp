@@ -9,6 +9,7 @@
 #include "app/tests/Programmsitzung.h"
 #include "arrangement/Spuren.h"
 #include "library/Katalog.h"
+#include "library/ui/Soundgruppen.h"
 #include "platform/tests/AudioProben.h"
 #include "playback/Wiedergabe.h"
 #include "tools/Aufnahme.h"
@@ -58,6 +59,25 @@ TEST_F(Aufnahmeseite, ATakeFromTheCaptureFileLandsOnItsTrackAtTheStartBar) {
   EXPECT_EQ(k.SampleDatei[n], take);
   EXPECT_EQ(k.SampleGruppe[n], 10);
   EXPECT_EQ(k.SampleTakte[n], (info.frames * 4 - 2000) / 302400 + 1) << "bars as the registration counts them";
+  // Its block is captioned with a short name, numbered among the recordings, never its file.
+  EXPECT_EQ(k.SampleName[n], "Record 1");
+  EXPECT_EQ(k.SampleName2[n], "");
+
+  // The next take, also after a restart, counts on.
+  dialoge.QueueAnswer(zp::Answer::Yes);  // quit
+  app->EndeMeldung(0);
+  app->Schluss();
+  NeuStarten();
+  ElementKlicken(tools::kAufnahmeKnopf);
+  ASSERT_TRUE(V().Aufnahme().NimmtAuf());
+  Spielen(75600);
+  ElementKlicken(tools::kAufnahmeKnopf);
+  const library::Katalog& k2 = V().Katalog();
+  const auto zweite = static_cast<size_t>(V().Gruppen()->Hauptnummer);
+  ASSERT_GT(zweite, n) << "the second take is the newest sample";
+  EXPECT_EQ(k2.SampleDatei[zweite], V().Aufnahme().Pfad);
+  EXPECT_EQ(k2.SampleName[zweite], "Record 2");
+  EXPECT_EQ(k2.SampleName[n], "Record 1");
 }
 
 TEST_F(Aufnahmeseite, WithoutAnInputTheUserIsToldAndNothingIsRecorded) {

@@ -95,7 +95,7 @@ TEST_F(Effektseite, ALoopDroppedOnTheEffectsButtonPlaysChangesWithTheControlsAnd
   ElementKlicken(355);
   EXPECT_EQ(Werte()[EffectParam::EchoLed], 1);
 
-  // Store: the new sample stands beside its source in the loop group, highlighted.
+  // Store: the new sample comes last in the loop group, highlighted, named after its source.
   const size_t samples = verbund.Katalog().SampleName.size();
   ElementKlicken(tools::kEffektSpeichern);
   const library::Katalog& k = verbund.Katalog();
@@ -104,15 +104,16 @@ TEST_F(Effektseite, ALoopDroppedOnTheEffectsButtonPlaysChangesWithTheControlsAnd
   ASSERT_NE(neu, quelle);
   EXPECT_EQ(samples, k.SampleName.size());
   EXPECT_EQ(k.SampleName[static_cast<size_t>(neu)], k.SampleName[static_cast<size_t>(quelle)]);
-  EXPECT_EQ(k.SampleName2[static_cast<size_t>(neu)], k.SampleName2[static_cast<size_t>(quelle)] + "-1[effect]");
+  EXPECT_EQ(k.SampleName2[static_cast<size_t>(neu)], k.SampleName2[static_cast<size_t>(quelle)] + "-FX 1");
   EXPECT_EQ(k.SampleGruppe[static_cast<size_t>(neu)], k.SampleGruppe[static_cast<size_t>(quelle)]);
   EXPECT_EQ(k.SampleHerkunft[static_cast<size_t>(neu)], quelle);
   const std::string datei = k.SampleDatei[static_cast<size_t>(neu)];
   EXPECT_EQ(std::filesystem::path(datei).parent_path().filename(), "EFFECSAV");
   EXPECT_TRUE(verbund.Gruppen()->Hervorhebung);
   const auto liste = verbund.Gruppen()->Knopfliste();
-  EXPECT_TRUE(std::any_of(liste.begin(), liste.end(), [&](const auto& b) { return b.Sample == neu; }))
-      << "the loop group's page shows the new sample";
+  ASSERT_FALSE(liste.empty());
+  EXPECT_EQ(liste.back().Sample, neu) << "the loop group's page shows the new sample at its end";
+  EXPECT_EQ(app->Objekte()[45].Wert, 1) << "the loop group's button is on";
   EXPECT_FALSE(e.EffektSpielt()) << "storing stopped the sound";
 
   // The file is what the engine renders for the same settings.
@@ -128,7 +129,8 @@ TEST_F(Effektseite, ALoopDroppedOnTheEffectsButtonPlaysChangesWithTheControlsAnd
   ASSERT_TRUE(s.SeiteAktiv(pages::Effect));
   ElementKlicken(tools::kEffektSpeichern);
   const int zweiter = verbund.Gruppen()->Hauptnummer;
-  EXPECT_EQ(k.SampleName2[static_cast<size_t>(zweiter)], k.SampleName2[static_cast<size_t>(quelle)] + "-2[effect]");
+  EXPECT_EQ(k.SampleName2[static_cast<size_t>(zweiter)], k.SampleName2[static_cast<size_t>(quelle)] + "-FX 2");
+  EXPECT_EQ(verbund.Gruppen()->Knopfliste().back().Sample, zweiter);
 }
 
 TEST_F(Effektseite, PageChangesAndPlaybackStopTheSound) {

@@ -23,37 +23,9 @@ using arrangement::SpurEintrag;
 /// A program run in process, and a second one in the same home, as after quitting (or a crash).
 class Mixdateien : public Programmsitzung {
  protected:
-  void TearDown() override {
-    app.reset();
-    zweiterVerbund.reset();
-    Programmsitzung::TearDown();
-  }
-  Verbund& V() override { return zweiterVerbund ? *zweiterVerbund : verbund; }
-
-  /// Starts the program again in the same home, with a fresh engine and fresh subsystems.
+  /// Starts the program again in the same home; its disk menu uses the scripted file dialogs.
   void NeuStarten() {
-    app.reset();
-    zelo::app::StartOptionen o;
-    o.Programmordner = daten;
-    o.FensterBreite = 1280;
-    o.FensterHoehe = fensterHoehe;
-    o.EchteDialoge = false;
-    o.Umgebung.Suchorte.clear();
-    zp::EngineOptions eo;
-    eo.device = zp::AudioDevice::Manual;
-    eo.tempFolder = zelo::test::FreshHome() + "enginetmp2/";
-    eo.clock = &uhr;
-    // The first run's subsystems hold on to its engine until the fixture ends: it stays.
-    static std::vector<std::unique_ptr<zp::ZeloEngine>> fruehere;
-    fruehere.push_back(std::move(engine));
-    engine = std::make_unique<zp::ZeloEngine>(eo);
-    zweiterVerbund = std::make_unique<Verbund>();
-    zweiterVerbund->SetupFensterSetzen(&setupfenster);
-    app = std::make_unique<Anwendung>(o, uhr, *engine, &dialoge, *zweiterVerbund);
-    zweiterVerbund->Verbinden(*app);
-    zelo::config::WindowsPfad(app->Ordner(), o.Umgebung);
-    zelo::config::StartOrdner(app->Ordner(), o.Programmordner, o.Kommandozeile);
-    Starten();
+    Programmsitzung::NeuStarten();
     V().Menue().dateidialoge = &dateien;
   }
   void ErsterStart() {
@@ -104,7 +76,6 @@ class Mixdateien : public Programmsitzung {
   }
 
   dialogs::ScriptedDateidialoge dateien;
-  std::unique_ptr<Verbund> zweiterVerbund;
 };
 
 TEST_F(Mixdateien, SavedThroughTheDiskMenuIsTheStartMixOfTheNextRun) {

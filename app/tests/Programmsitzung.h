@@ -51,7 +51,35 @@ class Programmsitzung : public ::testing::Test {
   }
   void TearDown() override {
     app.reset();
+    zweiterVerbund.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  /// Starts the program again in the same home, with a fresh engine and fresh subsystems, as
+  /// after quitting (or a crash).
+  void NeuStarten() {
+    app.reset();
+    zelo::app::StartOptionen o;
+    o.Programmordner = daten;
+    o.FensterBreite = 1280;
+    o.FensterHoehe = fensterHoehe;
+    o.EchteDialoge = false;
+    o.Umgebung.Suchorte.clear();
+    zp::EngineOptions eo;
+    eo.device = zp::AudioDevice::Manual;
+    eo.tempFolder = zelo::test::FreshHome() + "enginetmp2/";
+    eo.clock = &uhr;
+    // The first run's subsystems hold on to its engine until the fixture ends: it stays.
+    static std::vector<std::unique_ptr<zp::ZeloEngine>> fruehere;
+    fruehere.push_back(std::move(engine));
+    engine = std::make_unique<zp::ZeloEngine>(eo);
+    zweiterVerbund = std::make_unique<Verbund>();
+    zweiterVerbund->SetupFensterSetzen(&setupfenster);
+    app = std::make_unique<Anwendung>(o, uhr, *engine, &dialoge, *zweiterVerbund);
+    zweiterVerbund->Verbinden(*app);
+    zelo::config::WindowsPfad(app->Ordner(), o.Umgebung);
+    zelo::config::StartOrdner(app->Ordner(), o.Programmordner, o.Kommandozeile);
+    Starten();
   }
 
   /// Start-up as Main runs it, without the start pictures.
@@ -139,8 +167,8 @@ class Programmsitzung : public ::testing::Test {
     for (int t = 0; t < arrangement::kHoerbareSpuren; ++t) ASSERT_EQ(V().Spuren()[t].Anzahl, 0) << "track " << t;
     ASSERT_FALSE(V().MixGeaendert());
   }
-  /// The subsystems of the run in progress (a fixture that starts the program again has others).
-  virtual Verbund& V() { return verbund; }
+  /// The subsystems of the run in progress (after `NeuStarten`, the second run's).
+  Verbund& V() { return zweiterVerbund ? *zweiterVerbund : verbund; }
 
   /// Renders engine time in device blocks, with the clock following and a main-loop pass
   /// after each block, as the program runs.
@@ -168,6 +196,7 @@ class Programmsitzung : public ::testing::Test {
   zelo::setup::ScriptedSetupFenster setupfenster;
   std::unique_ptr<zp::ZeloEngine> engine;
   zelo::app::Verbund verbund;
+  std::unique_ptr<zelo::app::Verbund> zweiterVerbund;
   std::unique_ptr<Anwendung> app;
 };
 

@@ -135,5 +135,34 @@ TEST_F(Zeitdehnungsseite, ImportedLoopsAreConvertedTo140WhenTheUserSaysYes) {
   EXPECT_TRUE(verbund.Seiten()->SeiteAktiv(pages::Timestretch)) << "the conversion shows the page";
 }
 
+TEST_F(Zeitdehnungsseite, AConvertedImportIsOneFileAndOneSampleAlsoAfterStoreAndARestart) {
+  Starten();
+  const std::string quellen = zelo::test::FreshHome() + "quellen/";
+  fs::create_directories(quellen);
+  ASSERT_NO_FATAL_FAILURE(ClickLoop(quellen + "b120.wav", 8, 22050));
+  dialoge.QueueAnswer(zp::Answer::Yes);
+  Ablegen({quellen + "b120.wav"});
+  ASSERT_TRUE(verbund.Seiten()->SeiteAktiv(pages::Timestretch));
+  // The page still shows after the conversion; its STORE has nothing left to store.
+  ElementKlicken(tools::kStretchSpeichern);
+  const auto dateien = Gespeichert(Zeitordner());
+  ASSERT_EQ(dateien.size(), 1u);
+
+  auto eigene = [&] {
+    std::vector<std::string> belegt;
+    const library::Katalog& k = V().Katalog();
+    for (int n = 10200; n <= 12999; ++n)
+      if (k.Belegt(n)) belegt.push_back(k.SampleDatei[static_cast<size_t>(n)]);
+    return belegt;
+  };
+  EXPECT_EQ(eigene(), std::vector<std::string>{dateien[0]});
+  dialoge.QueueAnswer(zp::Answer::Yes);  // quit
+  app->EndeMeldung(0);
+  app->Schluss();
+  NeuStarten();
+  EXPECT_EQ(eigene(), std::vector<std::string>{dateien[0]}) << "one sample after a restart";
+  EXPECT_EQ(Gespeichert(Zeitordner()), dateien);
+}
+
 }  // namespace
 }  // namespace zelo::app::test

@@ -70,6 +70,23 @@ TEST(ScreenKitTexts, EveryIndexTheProgramUsesHasItsText) {
   EXPECT_NE(texte[192].find("140"), std::string::npos);
 }
 
+TEST(ScreenKitTexts, AWarningsTitleNamesWhatHappened) {
+  auto text = [](int n) -> std::string {
+    for (const TextEntry& t : TextTable())
+      if (t.Index == n) return t.Text;
+    return "";
+  };
+  // The sound output's warning (36) comes during plain playback and after a store as well:
+  // its title (35) is the sound output's, an export's stop has its own (37, 38).
+  struct Fall {
+    int titel;
+    const char* wort;
+  };
+  for (const Fall& f : {Fall{35, "Sound output"}, Fall{38, "Export"}, Fall{25, "Sound output"}})
+    EXPECT_NE(text(f.titel).find(f.wort), std::string::npos) << "title " << f.titel << ": " << text(f.titel);
+  EXPECT_EQ(text(35).find("Export"), std::string::npos);
+}
+
 TEST(ScreenKitTexts, DiskMenuDialogKeysAndHelpAreasAreFilled) {
   REQUIRE_KIT();
   std::string datei = test::ReadFile(Data() + "f_zelo2");

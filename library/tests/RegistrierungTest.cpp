@@ -70,6 +70,18 @@ TEST_F(RegistrierungTest, TheSameFileTakesItsSlotAgain) {
   EXPECT_EQ(SampleRegistrieren(r, q, "New", "", 0, kGruppeEigene), 10201);
 }
 
+TEST_F(RegistrierungTest, ANewSoundTakesTheSlotAfterTheHighestSoItIsListedLast) {
+  // 10200 deleted, 10205 the highest in use: the next sound goes to 10206, not into the gap.
+  for (int n : {10201, 10205}) {
+    katalog.SampleOrt[static_cast<size_t>(n)] = kOrtEigeneDatei;
+    katalog.SampleDatei[static_cast<size_t>(n)] = ordner + "old" + std::to_string(n) + ".wav";
+  }
+  EXPECT_EQ(SampleRegistrieren(r, Datei("a.wav", 400000), "A", "", 0, kGruppeEigene), 10206);
+  // With the top of the range taken, the gaps are filled from the bottom.
+  katalog.SampleOrt[12999] = kOrtEigeneDatei;
+  EXPECT_EQ(SampleRegistrieren(r, Datei("b.wav", 400000), "B", "", 0, kGruppeEigene), 10200);
+}
+
 TEST_F(RegistrierungTest, AMissingFileAsksWhatToDo) {
   struct Fall {
     platform::Answer antwort;

@@ -16,8 +16,6 @@ namespace {
 /// The folders below the working folder where the program stores the sounds it made: only
 /// such files are deleted together with their sample.
 constexpr const char* kKlangordner[] = {"recsav", "effecsav", "hypersav", "mixwaves", "timesav"};
-/// The group page of the user's own sounds, shown newest first in import order.
-constexpr int kEigeneSeite = 9;
 /// A second name line this long marks a sound whose delete entry reads differently.
 constexpr size_t kLangerName = 250;
 
@@ -84,10 +82,20 @@ void Soundgruppen::AktiviereGruppe(int element, bool umschalt, const std::string
     if (u_.SeiteAktiv(kSeiteMixer)) u_.SzeneAktivieren("Mixerbild", 2);
   }
   const int seite = element >= kErsterGruppenknopf && element <= kLetzterGruppenknopf ? element - 45 : element - 218;
-  if (!(platform::EqualsNoCase(modus, "save") && seite == vorher)) {
+  const bool speichern = platform::EqualsNoCase(modus, "save");
+  if (!(speichern && seite == vorher)) {
     ErsteZeile = 0;
     Scrollziel = 0;
     u_.ReglerSetzen(kScrollElement, kReglerMax);
+  }
+  // A sound tool stored a sample: the list scrolls to it wherever it stands.
+  if (speichern && Hauptnummer > 0) {
+    const std::vector<int16_t> folge = Ordnung.Block(BlockDerSeite(seite));
+    const int zeile = ZeileDesSamples(folge, katalog_.SampleBreite, geometrie_, Hauptnummer);
+    const Listenlayout alles = ListeLegen(folge, katalog_.SampleBreite, geometrie_, 0);
+    ErsteZeile = ErsteZeileFuer(zeile, ErsteZeile, alles.Zeilenzahl);
+    Scrollziel = ErsteZeile;
+    u_.ReglerSetzen(kScrollElement, ScrollReglerWert(ErsteZeile, alles.Zeilenzahl));
   }
   SButt(seite);
   u_.Zeichentiefe(-1);
@@ -106,21 +114,20 @@ void Soundgruppen::ListeAufbauen(int seite) {
   const int block = BlockDerSeite(seite);
   if (block != 0) letzterBlock_ = block;
   if (AuswahlAktiv && ErsteZeile != AuswahlZeile) AuswahlLoeschen();
-  Legen(letzterBlock_, seite);
+  Legen(letzterBlock_);
   if (layout_.LetzteZeile < ErsteZeile) {
     // Scrolled past the end (the group shrank): show its last rows rather than nothing.
     ErsteZeile = layout_.LetzteZeile;
     Scrollziel = ErsteZeile;
     if (AuswahlAktiv) AuswahlLoeschen();
     u_.ListenflaecheHerstellen();
-    Legen(letzterBlock_, seite);
+    Legen(letzterBlock_);
   }
   u_.ListenflaecheZeigen();
 }
 
-void Soundgruppen::Legen(int block, int seite) {
-  std::vector<int16_t> folge = Ordnung.Block(block);
-  if (Sortiermodus == kSortImport && seite == kEigeneSeite) std::reverse(folge.begin(), folge.end());
+void Soundgruppen::Legen(int block) {
+  const std::vector<int16_t> folge = Ordnung.Block(block);
   layout_ = ListeLegen(folge, katalog_.SampleBreite, geometrie_, ErsteZeile);
   u_.ReglerSetAdder(kScrollElement, ScrollSchritt(layout_.Zeilenzahl));
   for (size_t k = 0; k < layout_.Knoepfe.size(); ++k) {

@@ -166,7 +166,7 @@ class Soundgruppen {
   std::string SampleNameVoll(int sample) const;
 
  private:
-  void Legen(int block, int seite);
+  void Legen(int block);
   void SlotLoeschen(int sample);
 
   Katalog& katalog_;

@@ -53,7 +53,7 @@ TEST(ImGuiSetupFenster, DrawsTheDialogOnItsPlaceAndReportsEscape) {
   s.a.Label2 = "Choose the folder.\r\rFree space on the drive: 100 MB on drive /home/u";
   s.a.Label3 = "Working folder:";
   s.a.Textt = "/home/u/zelo";
-  s.a.Laufwerke = {{"/home/u  (100 MB)", "/home/u/"}, {"/", "/"}};
+  s.a.Laufwerke = {{"/home/u  (100 MB)", "/home/u/", "  (100 MB)"}, {"/", "/", ""}};
   s.a.voll.Text = "Full installation";
   s.a.mini.Text = "Minimal installation";
   s.a.Ende.Text = "Quit";

@@ -287,7 +287,7 @@ TEST(PfadReinigen, KeepsOnlyAllowedCharactersAndStartsAtHome) {
 }
 
 TEST(Laufwerke, APathMovesOntoTheChosenDrive) {
-  const Laufwerk haus{"/home/u", "/home/u/"}, stick{"/media/u/STICK", "/media/u/STICK/"}, wurzel{"/", "/"};
+  const Laufwerk haus{"/home/u", "/home/u/", ""}, stick{"/media/u/STICK", "/media/u/STICK/", ""}, wurzel{"/", "/", ""};
   EXPECT_EQ(AufLaufwerk("/home/u/music/zelo", haus, stick), "/media/u/STICK/music/zelo");
   EXPECT_EQ(AufLaufwerk("/opt/zelo/", wurzel, stick), "/media/u/STICK/zelo");
   EXPECT_EQ(AufLaufwerk("zelo", haus, stick), "/media/u/STICK/zelo");
@@ -331,7 +331,26 @@ TEST_F(SetupTest, ChoosingADriveShowsItsFreeSpaceAndMovesThePath) {
   EXPECT_EQ(a.Textt, a.Laufwerke[1].Ordner + "zelo");
   // The label names the drive and its free space, measured by the engine.
   EXPECT_THAT(a.Label2, HasSubstr("T74  " + std::to_string(engine_.AGetFree(a.Laufwerke[1].Ordner)) + "T100"));
+  EXPECT_THAT(a.Label2, HasSubstr("T73 T174\r\r")) << "the information ends saying what Start now does";
+  EXPECT_THAT(a.Laufwerke[1].Name, testing::EndsWith(a.Laufwerke[1].Frei));
+  EXPECT_EQ(a.Laufwerke[1].Frei, "  (" + std::to_string(engine_.AGetFree(a.Laufwerke[1].Ordner)) + " MB)");
   EXPECT_EQ(ordner_.Betriebsart, config::BetriebSetup);
+}
+
+TEST(Laufwerke, ALongFolderGivesWayAndTheFreeSpaceStaysWhole) {
+  // Texts of at most `n` characters fit.
+  struct Fall {
+    size_t n;
+    const char* zeile;
+  };
+  const Laufwerk l{"/media/u/STICK  (80619 MB)", "/media/u/STICK/", "  (80619 MB)"};
+  for (const Fall& f : {Fall{40, "/media/u/STICK  (80619 MB)"}, Fall{20, "...STICK  (80619 MB)"},
+                        Fall{21, ".../STICK  (80619 MB)"}, Fall{16, "...K  (80619 MB)"}, Fall{8, "(80619 MB)"}}) {
+    SCOPED_TRACE(f.n);
+    EXPECT_EQ(LaufwerkZeile(l, [&](const std::string& t) { return t.size() <= f.n; }), f.zeile);
+  }
+  const Laufwerk ohne{"/srv/a/long/folder", "/srv/a/long/folder/", ""};
+  EXPECT_EQ(LaufwerkZeile(ohne, [](const std::string& t) { return t.size() <= 5; }), ohne.Name) << "nothing to keep";
 }
 
 TEST_F(SetupTest, ExistingPointerFilesStayAndShortOnesAreRewritten) {

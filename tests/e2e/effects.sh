@@ -165,12 +165,9 @@ while above "$(level tail)" -70 && [ $SECONDS -lt $end ]; do record $((second / 
 check "! above $(level tail) -70" "the effect sound has ended after the store"
 shot marked
 read -r lx ly lw lh < <(rect P_LIST)
-# The marked block's fill, a pale blue; columns with a block's height of it are the block.
-read -r mx my < <(convert "$out/marked.png" -crop "${lw}x${lh}+${lx}+${ly}" +repage txt:- |
-  awk -F'[(),: ]+' 'NR > 1 && $3 >= 160 && $3 <= 185 && $4 >= 195 && $4 <= 215 && $5 >= 245 { n[$1]++; ys[$1] += $2 }
-    END { for (x in n) if (n[x] >= 10) { if (lo == "" || x + 0 < lo) lo = x + 0; if (x + 0 > hi) hi = x + 0; y += ys[x]; c += n[x] }
-          if (c > 0) print int((lo + hi) / 2), int(y / c) }')
+read -r mx my wo < <(marked_block marked) || true
 check "[ -n '${mx:-}' ]" "the list marks the new sample"
+check "[ '${wo:-}' = last ]" "the new sample is the last of its group"
 if [ -n "${mx:-}" ] && [ -n "${second_file:-}" ]; then
   from=$(stat -c %s "$SDL_DISKAUDIOFILE")
   from=$((from / 4 * 4))
@@ -189,6 +186,6 @@ shot played
 dismiss_unasked_box played
 quit_by_escape
 expect_program_ends "the quit questions"
-check "grep -q -- '-1\[effect\]' '$state' && grep -q -- '-2\[effect\]' '$state'" \
-  "the catalogue keeps both new samples beside their source"
+check "grep -q -- '-FX 1\"' '$state' && grep -q -- '-FX 2\"' '$state'" \
+  "the catalogue keeps both new samples, named after their source with -FX 1 and -FX 2"
 exit $fail

@@ -3,12 +3,13 @@
 # (SDL's disk output): SYNTH opens the generator page, a drum sound is chosen from the sound
 # menu (Drums, its first submenu, its second sound), eight lights are clicked into a pattern,
 # PLAY plays it with the step lights following, RECORD takes two passes and the second press
-# stores them: the main page shows the new sound in the SYNTH group, its file is exactly two
-# bars of the library. Dropped on track 1 beside a drum loop on track 2, the song plays it in
+# stores them: the main page shows the new sound at the end of the SYNTH group, marked, with
+# the group's button lit; its file is exactly two bars of the library. Dropped on track 1 beside a drum loop on track 2, the song plays it in
 # time: every onset of the song lies on the sixteenth grid from the song's start within 1 ms.
 # Then the page's other controls: the sound steppers and the arrow keys, ALT MODE, a section
 # switch, pattern 2 selected, lit and switched into playback, CLEAR, STORE (one bar), a loop
-# dropped on SYNTH as sound 0, and the close button, which stops the sound.
+# dropped on SYNTH as sound 0, and the close button, which stops the sound. The catalogue the
+# program leaves keeps the two sounds as "Synth 1" and "Synth 2".
 # Screenshots: the sound menu open (sound_menu), the page playing (generator_playing).
 # Usage: generator.sh <medium data folder holding the program file "zelo"> <output folder>
 set -euo pipefail
@@ -161,7 +162,12 @@ frames=$( [ -n "$take" ] && soxi -s "$take" || echo 0)
 check "[ '$frames' = 151200 ]" "the take is exactly two bars of the library ($frames frames)"
 settle_after=1
 await_change before_store stored P_LIST "the main page lists the new sound in its group" 1px
-read -r gx gy gw gh < <(rect G_GROUP09)
+# The SYNTH group's button blinks: lit in the first 600 ms of every 1200 (unlit in "main",
+# where the loop group was open).
+settle_after=0
+await_change main synth_lit G_GROUP09 "the SYNTH group's button lights"
+settle_after=1
+settle 20 || true
 shot synth_group
 
 # ---- In time with a drum loop ----------------------------------------------------------------
@@ -172,9 +178,10 @@ first_block() {  # screenshot: the x of the first block in the list's first row
   convert "$out/$1.png" -crop "${lw}x1+${lx}+$((ly + 12))" +repage txt:- |
     awk -F'[(),: ]+' 'NR > 1 && $3 + $4 + $5 > 200 && x == "" { x = $1 } END { print x }'
 }
-block=$(first_block synth_group)
-check "[ -n '$block' ]" "the new sound's block heads the SYNTH group"
-drag $((lx + ${block:-0} + 8)) $((ly + 12)) $((tx + 4)) $((ty + 16))
+read -r mx my wo < <(marked_block synth_group) || true
+check "[ -n '${mx:-}' ]" "the list marks the new sound"
+check "[ '${wo:-}' = last ]" "the new sound's block ends the SYNTH group"
+drag $((lx + ${mx:-0})) $((ly + ${my:-12})) $((tx + 4)) $((ty + 16))
 away
 await_change synth_group track1 "$tx $ty 100 32" "the new sound lies on track 1 at bar 1" 1px
 press G_GROUP02
@@ -313,4 +320,7 @@ check "awk -v l=$(level after_close) 'BEGIN { exit !(l < -80) }'" "leaving the p
 
 quit_by_escape
 expect_program_ends "the quit questions"
+check "grep -q -- '^\"Synth 1\"' '$state' && grep -q -- '^\"Synth 2\"' '$state'" \
+  "the take and the stored sound are kept as Synth 1 and Synth 2"
+check "! grep -q -- '\[hyper\]' '$state'" "no name of a take holds its file's path"
 exit $fail

@@ -65,5 +65,6 @@ shot placed
 check "[ $(red_pixels placed) -lt 200 ]" "the stripe gives way to the take's block"
 
 quit_with_defaults
-check "grep -q -- 'record' '$state'" "the catalogue keeps the take"
+check "grep -q -- '^\"Record 1\"' '$state'" "the catalogue keeps the take as Record 1"
+check "! grep -q -- '\[record\]' '$state'" "no name of a take holds its file's path"
 exit $fail

@@ -460,6 +460,34 @@ quit_with_defaults() {
   expect_program_ends "the quit questions"
 }
 
+# The block the sound-group list marks (the sound a tool just made, filled with a pale tint of
+# its group's colour, where other blocks are saturated and names white or dark) in
+# screenshot $1: "x y" of a point 8 pixels in from its left edge, half way down, in the list's
+# pixels (a drag from there drops the block where the pointer is), then "last" when no block follows it
+# (its row is the lowest with blocks and nothing bright stands right of it) or "more". Prints
+# nothing when no block is marked.
+marked_block() {  # screenshot
+  local x y w h
+  read -r x y w h < <(rect P_LIST)
+  # The fill shows as runs of at least 30 pale pixels along a line (the letters' edges on
+  # other blocks are pale too, but never for that long).
+  convert "$out/$1.png" -crop "${w}x${h}+${x}+${y}" +repage txt:- |
+    awk -F'[(),: ]+' '
+      function lauf_ende() { if (an != "" && ende - an >= 30) { if (lo == "" || an < lo) lo = an; if (ende > hi) hi = ende; ys += zeile; c++ } an = "" }
+      NR > 1 && $3 + $4 + $5 > 200 { if ($1 + 0 > rechts[$2] + 0) rechts[$2] = $1 + 0; if ($2 + 0 > unten) unten = $2 + 0 }
+      NR > 1 {
+        mn = $3 < $4 ? ($3 < $5 ? $3 : $5) : ($4 < $5 ? $4 : $5)
+        mx = $3 > $4 ? ($3 > $5 ? $3 : $5) : ($4 > $5 ? $4 : $5)
+        blass = mn >= 130 && mx - mn >= 30
+        if ($2 != zeile || !blass || $1 != ende + 1) lauf_ende()
+        if (blass) { if (an == "") { an = $1 + 0; zeile = $2 } ende = $1 + 0 }
+        zeile = $2
+      }
+      END { lauf_ende(); if (c == 0) exit
+            my = int(ys / c)
+            print lo + 8, my, (unten - my < 30 && rechts[my] <= hi + 3) ? "last" : "more" }'
+}
+
 # ---- Scenarios that listen ---------------------------------------------------------------------
 # A scenario whose sound goes to SDL's disk output ($SDL_DISKAUDIOFILE, written at the pace of
 # playback), on its own X server.

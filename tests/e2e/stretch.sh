@@ -4,8 +4,10 @@
 # question; Yes converts it (the stretch page opens, TIMESAV holds the converted loop, exactly
 # two bars at 140 long). On the page the source display opens the tempo dialog (the source box
 # focused; 100 and 300 typed come out as 140 and 280 on the displays), LOOP plays the loop
-# through the stretcher and the metronome switch clicks along. The converted loop, placed on
-# track 1 beside a library loop on track 2, plays with the song.
+# through the stretcher and the metronome switch clicks along. Opened again, the page's STORE
+# stores nothing more: the conversion is one file and one sample in the catalogue the program
+# leaves. The converted loop, placed on track 1 beside a library loop on track 2, plays with
+# the song.
 # Usage: stretch.sh <medium data folder holding "zelo"> <output folder> <xdnd drop tool>
 set -euo pipefail
 . "$(dirname "$0")/session.sh"
@@ -79,6 +81,16 @@ settle_after=1
 press B_STRETCHCLOSE
 away
 await_change stretch_page_playing closed P_STRETCHPANEL "the close button takes the page away"
+# The stretch button opens the page on the converted import's original again; its STORE has
+# nothing left to store: it closes the page and TIMESAV still holds the one converted loop.
+press B_STRETCH
+away
+await_change closed reopened P_STRETCHPANEL "the stretch button opens the page again"
+press B_STRETCHSAVE
+away
+await_change reopened stored_again P_STRETCHPANEL "STORE closes the page"
+n=$(ls "$saved"/*.wav 2>/dev/null | wc -l)
+check "[ $n -eq 1 ]" "the conversion stays one file in TIMESAV ($n)"
 
 # The converted loop (an own sound, drawn in orange in the list) onto track 1, the first loop
 # of the loop group onto track 2; Space plays the song.
@@ -109,4 +121,6 @@ shot song
 
 quit_with_defaults
 check "grep -q -- '-1\[time\]' '$state'" "the catalogue keeps the converted loop"
+n=$(grep -c -- 'TIMESAV/' "$state" || true)
+check "[ '$n' = 1 ]" "the catalogue the next start reads holds the converted loop once ($n)"
 exit $fail

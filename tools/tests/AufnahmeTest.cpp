@@ -48,7 +48,7 @@ class Seite : public Aufnahmeseite {
     return gruppe == 10 ? 10205 : 0;
   }
   void SampleSetzen(int spur, int32_t tick, int sample) override { gesetzt.emplace_back(spur, tick, sample); }
-  void GruppenNeu() override { log.push_back("GruppenNeu"); }
+  void GruppenNeu(int sample) override { log.push_back("GruppenNeu " + std::to_string(sample)); }
   void SpurNeuzeichnen(int spur) override { log.push_back("Spur " + std::to_string(spur)); }
   void Streifen(int spur, int x, int breite, int spalte) override { streifen.emplace_back(spur, x, breite, spalte); }
   int64_t Dateigroesse(const std::string& p) override { return groessen.count(p) ? groessen[p] : -1; }
@@ -83,6 +83,7 @@ TEST_F(AufnahmeTest, ATakeStartedAtBarFiveIsPlacedAtTick640OnItsTrack) {
   Knopf();
   EXPECT_FALSE(aufnahme.NimmtAuf());
   EXPECT_EQ(seite.gesetzt, (std::vector<std::tuple<int, int32_t, int>>{{4, 640, 10205}}));
+  EXPECT_NE(std::find(seite.log.begin(), seite.log.end(), "GruppenNeu 10205"), seite.log.end()) << "the list shows the take";
   EXPECT_EQ(objekte[kAufnahmeKnopf].Wert, 0);
   const auto& rec = engine.Aufrufe<&Engine::REffekt>();
   ASSERT_FALSE(rec.empty());
@@ -99,7 +100,7 @@ TEST_F(AufnahmeTest, TheGeneratorPageRecordsToTrack16AndAShortTakeIsDropped) {
   seite.groessen["/w/RECSAV/record001.wav"] = 8000;
   Knopf();
   EXPECT_TRUE(seite.gesetzt.empty());
-  EXPECT_EQ(std::count(seite.log.begin(), seite.log.end(), "GruppenNeu"), 0);
+  EXPECT_EQ(std::count_if(seite.log.begin(), seite.log.end(), [](const std::string& l) { return l.rfind("GruppenNeu", 0) == 0; }), 0);
 }
 
 TEST_F(AufnahmeTest, TheDuplexWarningComesOnceARunAndNoInputTellsWhy) {

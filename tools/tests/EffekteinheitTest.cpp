@@ -222,6 +222,7 @@ class Ablage : public Speicherseite {
   std::string Text(int n) override { return "T" + std::to_string(n); }
   int Registrieren(const std::string& pfad, const std::string& n, const std::string& n2, int herkunft, int gruppe) override {
     const int s = naechster++;
+    katalog.SampleOrt[static_cast<size_t>(s)] = library::kOrtEigeneDatei;
     katalog.SampleName[static_cast<size_t>(s)] = n;
     katalog.SampleName2[static_cast<size_t>(s)] = n2;
     katalog.SampleGruppe[static_cast<size_t>(s)] = static_cast<int16_t>(gruppe);
@@ -262,12 +263,55 @@ TEST_F(SpeicherTest, TheMixNameGivesTheBaseAndTheSecondLineCountsRendersOfOneSam
   EXPECT_EQ(speicher.RenderPfad, ablage.ordner + "EFFECSAV/Beat.001.wav");
   EXPECT_EQ(speicher.RenderName, "Beat.001");
   ASSERT_GE(ablage.log.size(), 2u);
-  EXPECT_EQ(ablage.log[0], "registriert " + speicher.RenderPfad + " | Funky | Loop 1-1[effect] | 5");
+  EXPECT_EQ(ablage.log[0], "registriert " + speicher.RenderPfad + " | Funky | Loop 1-FX 1 | 5");
   EXPECT_EQ(ablage.log[1], "zeigen 10200 45");
   EXPECT_EQ(engine.Aufrufe<&Engine::REffekt>().front(), (std::tuple<std::string, int32_t>{"StretchMode", 0}));
   speicher.TimeEffektSave("effekt", 5, "Funky Loop 1");
   EXPECT_EQ(speicher.RenderName, "Beat.002");
-  EXPECT_EQ(ablage.log[2], "registriert " + speicher.RenderPfad + " | Funky | Loop 1-2[effect] | 5");
+  EXPECT_EQ(ablage.log[2], "registriert " + speicher.RenderPfad + " | Funky | Loop 1-FX 2 | 5");
+}
+
+TEST_F(SpeicherTest, EachKindIsNumberedOnFromTheHighestInTheLibraryAndNamedWithoutAPath) {
+  // What an earlier run left: numbers with gaps, one sound renamed by the user, and an effect
+  // store of another sample. Each kind counts on from its own highest.
+  auto sample = [&](int n, const std::string& a, const std::string& b) {
+    const auto i = static_cast<size_t>(n);
+    katalog.SampleOrt[i] = library::kOrtEigeneDatei;
+    katalog.SampleName[i] = a;
+    katalog.SampleName2[i] = b;
+  };
+  struct Fall {
+    const char* modus;
+    const char* name;   // first line
+    const char* name2;  // second line
+  };
+  const Fall leer[] = {{"record", "Record 1", ""}, {"hyper", "Synth 1", ""}, {"effekt", "Funky", "Loop 1-FX 1"}};
+  const Fall weiter[] = {{"record", "Record 8", ""}, {"hyper", "Synth 3", ""}, {"effekt", "Funky", "Loop 1-FX 5"}};
+  for (bool frueher : {false, true}) {
+    SCOPED_TRACE(frueher ? "after an earlier run" : "an empty library");
+    if (frueher) {
+      sample(10300, "Record 2", "");
+      sample(10301, "record 7", "");
+      sample(10302, "Synth 2", "");
+      sample(10303, "Bass", "Deep-FX 4");
+      sample(10304, "My take", "Record 9 before");  // renamed: no longer counts
+    }
+    for (const Fall& f : frueher ? weiter : leer) {
+      SCOPED_TRACE(f.modus);
+      ablage.log.clear();
+      speicher.TimeEffektSave(f.modus, 5, "Funky Loop 1");
+      ASSERT_FALSE(ablage.log.empty());
+      const std::string l = ablage.log[0];
+      if (std::string(f.modus) == "record") {
+        EXPECT_EQ(l, "aufnahme " + speicher.RenderPfad + " " + f.name + " " + f.name2);
+        // The recorder registers its take when it stops; here at once.
+        ablage.Registrieren(speicher.RenderPfad, f.name, f.name2, 0, 10);
+      } else {
+        EXPECT_EQ(l.substr(l.find(" | ")), std::string(" | ") + f.name + " | " + f.name2 + l.substr(l.rfind(" | ")));
+      }
+      EXPECT_EQ(l.find(ablage.ordner, l.find(" | ")), std::string::npos) << "no folder in the names: " << l;
+    }
+  }
 }
 
 TEST_F(SpeicherTest, WithoutAMixNameTheStemIsCountedAndNoNameIsTakenTwice) {
@@ -280,8 +324,7 @@ TEST_F(SpeicherTest, WithoutAMixNameTheStemIsCountedAndNoNameIsTakenTwice) {
   speicher.Aufnahmezustand = 0;
   speicher.TimeEffektSave("HYPER", 0);
   EXPECT_EQ(speicher.RenderName, "hyper002");
-  EXPECT_EQ(ablage.log.at(0).rfind("registriert " + speicher.RenderPfad + " | hyper002 | ", 0), 0u);
-  EXPECT_NE(ablage.log.at(0).find("-1[hyper] | 0"), std::string::npos);
+  EXPECT_EQ(ablage.log.at(0), "registriert " + speicher.RenderPfad + " | Synth 1 |  | 0");
 }
 
 TEST_F(SpeicherTest, PastTwelveHundredTheCountGoesOnAndNeverOverwrites) {
@@ -308,14 +351,23 @@ TEST_F(SpeicherTest, NothingIsStoredWithoutANameAndAFailedWriteIsNotRegistered) 
   schreibt = false;
   speicher.TimeEffektSave("effekt", 5, "Funky Loop 1");
   EXPECT_EQ(ablage.log, std::vector<std::string>{"meldung 270"});
+  // A source whose slot was cleared, as an import's original after its conversion, is gone.
+  schreibt = true;
+  ablage.log.clear();
+  const std::string vorher = speicher.RenderPfad;
+  katalog.SampleOrt[5] = library::kOrtLeer;
+  speicher.TimeEffektSave("time", 5);
+  speicher.TimeEffektSave("effekt", 5, "Funky Loop 1");
+  EXPECT_TRUE(ablage.log.empty());
+  EXPECT_EQ(speicher.RenderPfad, vorher) << "no file is chosen";
+  EXPECT_FALSE(std::filesystem::exists(ablage.ordner + "TIMESAV")) << "nor written";
 }
 
 TEST_F(SpeicherTest, TheRecorderGetsItsFileAndNames) {
   ablage.mix = "ab";  // two characters: no mix name
   speicher.TimeEffektSave("record", 0);
   ASSERT_EQ(ablage.log.size(), 1u);
-  EXPECT_EQ(ablage.log[0], "aufnahme " + ablage.ordner + "RECSAV/record001.wav record001 " + ablage.ordner +
-                               "RECSAV/record001.wav-1[record]");
+  EXPECT_EQ(ablage.log[0], "aufnahme " + ablage.ordner + "RECSAV/record001.wav Record 1 ");
 }
 
 }  // namespace
