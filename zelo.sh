@@ -44,7 +44,10 @@ install_missing
 build
 case "${1:-run}" in
   test)
-    ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 900
+    # The unit tests first, one per core; then the scenarios two per core, as they mostly wait
+    # for the screen (each has its own X server).
+    ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 900 -E '^e2e\.'
+    ctest --test-dir "$build_dir" --output-on-failure -j "$((2 * $(nproc)))" --timeout 900 -R '^e2e\.'
     ;;
   build) ;;
   run | *)
