@@ -338,7 +338,18 @@ void Importexport::Zyklus() {
   if (!wg.ExportLaeuft) return;
   Importumgebung& u = teile_.umgebung;
   if (exportBytes_ > 0) u.FortschrittSetzen(std::clamp(wg.Engineposition / static_cast<double>(exportBytes_), 0.0, 1.0));
-  if (u.FortschrittAbgebrochen()) wg.AllStop(playback::kStopNormal);
+  if (u.FortschrittAbgebrochen()) {
+    wg.AllStop(playback::kStopNormal);
+    return;
+  }
+  // The file holds the song's length as the export counted it. A damaged mix can leave the
+  // playhead's end mark far beyond that (entries that lie past what their count says), and the
+  // muted run after the file would go on for hours: once the engine is two bars past the file's
+  // end, the file is complete and the run ends as if the song had.
+  if (exportBytes_ > 0 && wg.Engineposition >= static_cast<double>(exportBytes_ + 2 * kBytesProTakt)) {
+    wg.EndeErreicht = true;
+    wg.AllStop(playback::kStopNormal);
+  }
 }
 
 void Importexport::ExportBeendet(bool komplett) {

@@ -68,11 +68,21 @@ bool ReplaceThroughTemp(const std::string& target, KeepBackup backup, mode_t mod
   if (ok && backup == KeepBackup::Yes) {
     struct stat st{};
     if (StatPath(target, st)) {
-      std::string bak = target + ".bak";
-      ::unlink(bak.c_str());
-      if (::link(target.c_str(), bak.c_str()) != 0) {
-        std::error_code ec;
-        ok = fs::copy_file(target, bak, fs::copy_options::overwrite_existing, ec) && !ec;
+      // The new backup is made under a name of its own and renamed over the old one: whenever
+      // the program is stopped, the old backup or the new one is there, never neither.
+      const std::string bak = target + ".bak";
+      std::string neu = bak + ".tmp-XXXXXX";
+      const int bfd = ::mkstemp(neu.data());
+      ok = bfd >= 0;
+      if (ok) {
+        ::close(bfd);
+        ::unlink(neu.c_str());
+        if (::link(target.c_str(), neu.c_str()) != 0) {
+          std::error_code ec;
+          ok = fs::copy_file(target, neu, fs::copy_options::overwrite_existing, ec) && !ec;
+        }
+        ok = ok && ::rename(neu.c_str(), bak.c_str()) == 0;
+        if (!ok) ::unlink(neu.c_str());
       }
     }
   }

@@ -3,9 +3,16 @@
 // song rendered whole.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,6 +91,59 @@ TEST(Rendern, TheStemsOfTheDemoSongAddUpToTheSong) {
   for (size_t i = 0; i < song.size(); ++i) abweichung = std::max(abweichung, std::abs(summe[i] - song[i]));
   // Each stem is rounded to 16 bits on its own.
   EXPECT_LE(abweichung, 16);
+}
+
+// A damaged mix whose entries lie beyond what the song's length says once kept the render
+// printing 100 % for ever. Each case renders in a child process that must end within its
+// deadline, with 0 (the song as read) or 1 (refused), and leave no part of a file behind.
+TEST(Rendern, EveryDamagedMixEndsItsRender) {
+  if (!fs::exists(Demo())) GTEST_SKIP() << "the kit is built without the demo song";
+  const std::string ordner = zelo::test::FreshHome();
+  const std::string demo = [] {
+    std::ifstream f(Demo(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }();
+  struct Fall {
+    const char* was;
+    size_t stelle;
+    int breite;  ///< bytes written at the place: 2 or 4, little-endian; 0 cuts the file there
+    int64_t wert;
+  };
+  const Fall faelle[] = {
+      {"the song name's length -40", 42, 2, -40},
+      {"track 1's entry count 57", 466, 4, 57},
+      {"track 1's entry count -1", 466, 4, -1},
+      {"track 1's entry count huge", 466, 4, 0x7FFFFFFF},
+      {"the song name's length huge", 42, 2, 0x7FFF},
+      {"cut after track 1's count", 470, 0, 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    std::string bytes = demo;
+    ASSERT_GT(bytes.size(), f.stelle + 4);
+    if (f.breite == 0) bytes.resize(f.stelle);
+    for (int i = 0; i < f.breite; ++i) bytes[f.stelle + static_cast<size_t>(i)] = static_cast<char>((f.wert >> (8 * i)) & 0xFF);
+    const std::string mix = ordner + "damaged.zub", aus = ordner + "damaged.wav";
+    zelo::test::WriteFile(mix, bytes);
+    const pid_t kind = fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) _exit(Rendern(zelo::test::MediumDataFolder(), {mix, aus}));
+    int status = 0;
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    pid_t fertig = 0;
+    while ((fertig = waitpid(kind, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < ende)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (fertig == 0) {
+      kill(kind, SIGKILL);
+      waitpid(kind, &status, 0);
+      ADD_FAILURE() << "the render did not end within two minutes";
+      continue;
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "the render crashed (signal " << WTERMSIG(status) << ")";
+    EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1) << "exit " << WEXITSTATUS(status);
+    EXPECT_FALSE(fs::exists(aus + ".part")) << "a part of a file is left";
+    fs::remove(aus);
+  }
 }
 
 }  // namespace

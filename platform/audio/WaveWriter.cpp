@@ -25,7 +25,9 @@ void WaveWriter::Write(const int16_t* pcm, int64_t frames) {
 bool WaveWriter::Finish() {
   if (!file_) return false;
   sf_write_sync(file_);
-  bool ok = !failed_ && sf_close(file_) == 0;
+  // Closed in any case: a file whose writes failed (a full disk) still holds its handle.
+  const bool geschlossen = sf_close(file_) == 0;
+  bool ok = !failed_ && geschlossen;
   file_ = nullptr;
   ok = ok && std::rename(temp_.c_str(), path_.c_str()) == 0;
   if (!ok) std::remove(temp_.c_str());

@@ -2,9 +2,12 @@
 // scripted dialogs, mapped files, single instance and the engine's sorter.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -243,6 +246,30 @@ TEST(SafeSave, AStreamedSaveReplacesTheFileOnlyWhenComplete) {
   // A folder that does not exist: nothing is written and the save says so.
   EXPECT_FALSE(zp::WriteFileSafelyStreamed(ordner + "no/such.mix", zp::KeepBackup::No,
                                            [](zp::ByteSink& s) { return s.Write("x"); }));
+}
+
+// Saves killed at any moment: the file is always whole, and once a backup exists one always
+// does (the old or the new), never neither.
+TEST(SafeSave, AKillAtAnyStepKeepsTheFileAndABackup) {
+  const std::string ordner = zelo::test::FreshHome() + "kill/";
+  const std::string ziel = ordner + "song.mix";
+  std::filesystem::create_directories(ordner);
+  const std::string inhalt(200000, 'x');
+  ASSERT_TRUE(zp::WriteFileSafely(ziel, inhalt, zp::KeepBackup::Yes));
+  ASSERT_TRUE(zp::WriteFileSafely(ziel, inhalt, zp::KeepBackup::Yes));
+  for (int i = 0; i < 40; ++i) {
+    const pid_t kind = fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+      for (;;) zp::WriteFileSafely(ziel, inhalt, zp::KeepBackup::Yes);
+    }
+    usleep(static_cast<useconds_t>(2000 + (i * 7919) % 20000));
+    kill(kind, SIGKILL);
+    int status = 0;
+    waitpid(kind, &status, 0);
+    EXPECT_EQ(zelo::test::ReadFile(ziel), inhalt) << "kill " << i;
+    EXPECT_EQ(zelo::test::ReadFile(ziel + ".bak"), inhalt) << "kill " << i << ": the backup is gone";
+  }
 }
 
 TEST(MappedFile, ReadsWritesAndGrows) {
