@@ -450,6 +450,10 @@ start_installed() {
 # about, until the program ends; a key may meet the window just as it closes. Neither letter
 # does anything in the main window.
 quit_with_defaults() {
+  # A warning the program showed meanwhile (the sound output on a starved machine) is answered
+  # first: Escape would only close it, and no quit question would come.
+  shot .before_quit_keys
+  dismiss_unasked_box .before_quit_keys
   xdotool key Escape || true
   for _ in $(seq 60); do
     kill -0 $zelo 2>/dev/null || break
