@@ -85,7 +85,7 @@ class Mixverwaltung final : public pages::Diskbedienung {
   /// Before the song is replaced or the program ends with unsaved changes: "Save the changes
   /// to <name>?" with Save (the default), Don't save and Cancel (Escape). True when the caller
   /// may go on: nothing had changed, the changes were saved, or the user let them go.
-  bool AenderungenSichern() override;
+  bool AenderungenSichern();
   std::string MixName() override { return Mixname; }
   void Import() override {
     if (importieren_) importieren_(); else teile_.offene.Melden("Import");

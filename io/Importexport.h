@@ -132,8 +132,6 @@ class Importexport {
   /// What the last export ended with: true when its file is complete.
   bool LetzterErfolg() const { return letzterErfolg_; }
 
-  std::string ExportName(const std::string& name) { return io::ExportName(name, Mp3Verfuegbar, Mp3Bitrate); }
-
   bool Mp3Verfuegbar = false;
   int32_t Mp3Bitrate = 0;
   std::string Importordner, Exportordner;

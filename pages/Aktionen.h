@@ -248,8 +248,6 @@ class Diskbedienung {
   /// Asks for a file to save to, with the current name filled in.
   virtual void MixSpeichernUnter() = 0;
   virtual void MixOeffnen() = 0;
-  /// Offers to save unsaved changes; false when the user chose to stay.
-  virtual bool AenderungenSichern() = 0;
   virtual std::string MixName() = 0;
   virtual void Import() = 0;
   virtual void Export() = 0;

@@ -175,7 +175,6 @@ class Bedienprotokoll : public pages::Programmbedienung,
   void MixSpeichern() override {}
   void MixSpeichernUnter() override {}
   void MixOeffnen() override {}
-  bool AenderungenSichern() override { return true; }
   std::string MixName() override { return {}; }
   void Import() override {}
   void Export() override {}
