@@ -379,7 +379,6 @@ struct ImGuiDateidialoge::Sitzung {
   int tabZiel = -1;
   std::array<TabQuelle, 3> tabQuellen{};
   bool comboOffen = false;   // the file types are dropped down
-  double listenklick = -1e9;  // when an entry was last clicked
   std::map<std::string, std::array<float, 4>> zeilen;
   void Merken(const std::string& was) {
     const ImVec2 p = ImGui::GetItemRectMin(), q = ImGui::GetItemRectSize();
@@ -754,7 +753,6 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
           ImGui::Selectable("##z", s.markiert[i] != 0, 0, ImVec2(0, ImGui::GetTextLineHeight()));
           if (Angeklickt(listeUnterZeiger) && tasten) {
             s.Waehlen(i, io.KeyCtrl, io.KeyShift);
-            s.listenklick = ImGui::GetTime();
             s.fokusName = true;
             if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) doppel = i;
           }
@@ -788,10 +786,6 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
       ImGui::TextUnformatted(tName.c_str());
       ImGui::SameLine(labelBreite);
       ImGui::SetNextItemWidth(-1);
-      // Not while a click in the lists may still become a double click: the field taking the
-      // keyboard would take that click from the list.
-      const bool klickVorbei = !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
-                               ImGui::GetTime() - s.listenklick > io.MouseDoubleClickTime;
       // Tab moves on from field to field by the dialog's own count (the fields catch Tab as
       // "completion"): one press, one field, whatever the frames in between.
       const int felder = art == Art::Speichern ? 3 : 1;
@@ -802,7 +796,11 @@ void ImGuiDateidialoge::Laufen(Art art, int importFlag) {
         s.tabZiel = -1;
         return true;
       };
-      const bool namensfokus = s.fokusName && tasten && klickVorbei;
+      // The field takes the keyboard in the frame of the click that asked for it, so it has it
+      // when the click's release arrives: asked for later, it would take it a frame on, in the
+      // frame a press on OK may land, and that press would be lost. The list sees its clicks
+      // (a double click too) at the press, whichever item holds the keyboard.
+      const bool namensfokus = s.fokusName && tasten;
       bool hier = tabHier(0);
       if (!hier && namensfokus) ImGui::SetKeyboardFocusHere();
       if (hier || namensfokus) s.fokusName = false;

@@ -4,8 +4,9 @@
 # menu (Drums, its first submenu, its second sound), eight lights are clicked into a pattern,
 # PLAY plays it with the step lights following, RECORD takes two passes and the second press
 # stores them: the main page shows the new sound at the end of the SYNTH group, marked, with
-# the group's button lit; its file is exactly two bars of the library. Dropped on track 1 beside a drum loop on track 2, the song plays it in
-# time: every onset of the song lies on the sixteenth grid from the song's start within 1 ms.
+# the group's button lit; its file is whole passes of a bar of the library, cut where the last
+# pass heard before the press began. Dropped on track 1 beside a drum loop on track 2, the song
+# plays it in time: every onset of the song lies on the sixteenth grid from the song's start within 1 ms.
 # Then the page's other controls: the sound steppers and the arrow keys, ALT MODE, a section
 # switch, pattern 2 selected, lit and switched into playback, CLEAR, STORE (one bar), a loop
 # dropped on SYNTH as sound 0, and the close button, which stops the sound. The catalogue the
@@ -156,10 +157,14 @@ press S_SYNTHREC
 away
 end=$((SECONDS + deadline))
 while ! ls "$saved"/*.wav >/dev/null 2>&1 && [ $SECONDS -lt $end ]; do sleep 0.2; done
+heard=$(( ($(stat -c %s "$SDL_DISKAUDIOFILE") - from) / 4 ))
 take=$(ls "$saved"/*.wav 2>/dev/null | head -n 1) || true
 check "[ -n '$take' ]" "the second RECORD stores the take in HYPERSAV"
 frames=$( [ -n "$take" ] && soxi -s "$take" || echo 0)
-check "[ '$frames' = 151200 ]" "the take is exactly two bars of the library ($frames frames)"
+# The take ends where the last pass heard before the press began: the two waited for, or one
+# more when a busy machine was slow to deliver the press, never a part of a pass.
+check "[ $((frames % 75600)) = 0 ] && [ $frames -ge 151200 ] && [ $frames -le $heard ]" \
+  "the take is whole passes of a bar of the library ($frames frames, $heard heard)"
 settle_after=1
 await_change before_store stored P_LIST "the main page lists the new sound in its group" 1px
 # The SYNTH group's button blinks: lit in the first 600 ms of every 1200 (unlit in "main",
