@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+
 namespace zelo::platform {
 namespace {
 
@@ -79,28 +81,65 @@ Fonts::~Fonts() {
   // TTF stays initialised: other owners in the same process may still use it.
 }
 
-std::string Fonts::ResolveFile(const std::string& family, bool bold) {
-  // Loading the font configuration scans every installed font: do it once per run.
+namespace {
+
+// Loading the font configuration scans every installed font: do it once per run.
+FcConfig* FontConfig() {
   static FcConfig* const config = FcInitLoadConfigAndFonts();
-  if (!config) return {};
+  return config;
+}
+
+/// The pattern fontconfig matches a family against, substituted; the caller destroys it.
+FcPattern* FamilyPattern(FcConfig* config, const std::string& family, bool bold) {
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.empty() ? "sans" : family.c_str()));
+  if (!pattern) return nullptr;
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  return pattern;
+}
+
+std::string FileOf(const FcPattern* font) {
+  FcChar8* path = nullptr;
+  if (FcPatternGetString(font, FC_FILE, 0, &path) == FcResultMatch && path) return reinterpret_cast<const char*>(path);
+  return {};
+}
+
+}  // namespace
+
+std::string Fonts::ResolveFile(const std::string& family, bool bold) {
+  FcConfig* config = FontConfig();
+  if (!config) return {};
+  FcPattern* pattern = FamilyPattern(config, family, bold);
+  if (!pattern) return {};
   std::string file;
-  if (pattern) {
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    if (match) {
-      FcChar8* path = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-        file = reinterpret_cast<const char*>(path);
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
+  FcResult result;
+  if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+    file = FileOf(match);
+    FcPatternDestroy(match);
   }
+  FcPatternDestroy(pattern);
   return file;
+}
+
+std::vector<std::string> Fonts::CandidateFiles(const std::string& family, bool bold, size_t most) {
+  std::vector<std::string> files;
+  auto add = [&](std::string file) {
+    if (!file.empty() && files.size() < most && std::find(files.begin(), files.end(), file) == files.end())
+      files.push_back(std::move(file));
+  };
+  add(ResolveFile(family, bold));
+  FcConfig* config = FontConfig();
+  FcPattern* pattern = config ? FamilyPattern(config, family, bold) : nullptr;
+  if (!pattern) return files;
+  FcResult result;
+  if (FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result)) {
+    for (int i = 0; i < sorted->nfont && files.size() < most; ++i) add(FileOf(sorted->fonts[i]));
+    FcFontSetDestroy(sorted);
+  }
+  FcPatternDestroy(pattern);
+  return files;
 }
 
 TTF_Font* Fonts::Get(const FontSpec& spec) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
@@ -35,6 +36,9 @@ class Fonts {
 
   /// The font file fontconfig picks for a family name; empty when none.
   static std::string ResolveFile(const std::string& family, bool bold);
+  /// The font files fontconfig offers for a family name, best first: ResolveFile's pick, then
+  /// the next ones of fontconfig's order, at most `most` in all.
+  static std::vector<std::string> CandidateFiles(const std::string& family, bool bold, size_t most);
 
   /// The open font for a spec; nullptr when no font could be opened. Points count as pixels
   /// at 96 dots per inch, as the layouts were drawn.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/FontCheck.h"
 #include "platform/Fonts.h"
 #include "platform/Window.h"
 
@@ -33,12 +34,18 @@ struct ImGuiHost::Impl {
   // The mouse buttons as the handed-over events left them (left, right, middle): the window
   // system's own state already runs ahead of what the dialogs were told.
   bool buttons[3] = {false, false, false};
+  // The dialogs' font, chosen and checked once; the atlas bakes from these bytes at every
+  // scale. Empty when no font of the system passed: Dear ImGui's own font stands in.
+  std::optional<FontFile> font;
+  bool fontChosen = false;
 };
 
 namespace {
 
 /// The dialogs' font size at the largest layout, and the smallest it gets on small ones.
 constexpr float kBaseFont = 17.0f, kLeastFont = 11.0f;
+/// How many of the font files fontconfig offers are tried before Dear ImGui's own font.
+constexpr size_t kFontCandidates = 8;
 
 // Dear ImGui's draw lists rendered with SDL_RenderGeometry (the library ships no renderer backend here).
 void RenderDrawData(SDL_Renderer* renderer, ImDrawData* data) {
@@ -227,10 +234,24 @@ void ImGuiHost::SetScale(float scale) {
   ApplyStyle(font / kBaseFont);
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
-  std::string file = Fonts::ResolveFile("Liberation Sans", false);
-  if (!file.empty()) io.Fonts->AddFontFromFileTTF(file.c_str(), std::round(font));
-  // Without the font file Dear ImGui's own 13-pixel font is the dialogs' font.
-  else io.Fonts->AddFontDefault();
+  const ImWchar* zeichen = io.Fonts->GetGlyphRangesDefault();
+  if (!impl_->fontChosen) {
+    // A damaged font file would stop the program inside the baker: each file fontconfig
+    // offers is checked for the characters baked, and the first sound one is taken.
+    std::vector<CodeRange> bereiche;
+    for (const ImWchar* r = zeichen; r[0] && r[1]; r += 2) bereiche.push_back({r[0], r[1]});
+    impl_->font = FirstSafeFont(Fonts::CandidateFiles("Liberation Sans", false, kFontCandidates), bereiche);
+    impl_->fontChosen = true;
+  }
+  if (impl_->font) {
+    ImFontConfig config;
+    config.FontDataOwnedByAtlas = false;
+    std::string& bytes = impl_->font->bytes;
+    io.Fonts->AddFontFromMemoryTTF(bytes.data(), static_cast<int>(bytes.size()), std::round(font), &config, zeichen);
+  } else {
+    // Without a sound font file Dear ImGui's own 13-pixel font is the dialogs' font.
+    io.Fonts->AddFontDefault();
+  }
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
