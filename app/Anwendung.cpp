@@ -277,10 +277,13 @@ void Anwendung::Laden() {
   }
   Sanduhr();
   auto inhalt = [&](const char* name) { return zp::ReadWholeFile(ordner_.Datenordner + name).value_or(""); };
-  text::FontsLesen(inhalt("fonts"), konstanten_, *dialoge_, fonttabelle_);
-  pages::PkonstLesen(inhalt("pkonst"), konstanten_, objekte_, *dialoge_);
+  // One report for all program files: a damaged element table makes the page and coordinate
+  // readers fault on the same names, and the user hears of it in a few boxes, not per file.
+  zp::DamageReport schaeden(*dialoge_);
+  text::FontsLesen(inhalt("fonts"), konstanten_, schaeden, fonttabelle_);
+  pages::PkonstLesen(inhalt("pkonst"), konstanten_, objekte_, schaeden);
   objekte_.Hoechste = std::max(objekte_.Hoechste, konstanten_.Hoechste);
-  sub_.SeitendateiLesen(1);
+  sub_.SeitendateiLesen(1, schaeden);
   diskMenue_.Leeren();
   text::Textnummern zweiteNummern;  // a second copy; the first stage made the one used for the texts
   text::E2infLesen(inhalt("e2inf"), zweiteNummern);
@@ -288,8 +291,8 @@ void Anwendung::Laden() {
                           [this](const std::string& k, const std::string& t) { dialogSchluessel_[k] = t; });
   static const char* kKoordinaten[] = {"k_640", "k_800", "k_1024", "k_1152", "k_1280"};
   int nummer = layout_.Aufloesungsindex / 2;
-  sub_.KoordinatenLesen(ordner_.Datenordner + kKoordinaten[std::clamp(nummer, 0, 4)]);
-  sub_.SeitendateiLesen(2);
+  sub_.KoordinatenLesen(ordner_.Datenordner + kKoordinaten[std::clamp(nummer, 0, 4)], schaeden);
+  sub_.SeitendateiLesen(2, schaeden);
   masse_ = config::Masse(layout_);
   sub_.LayoutMasseGesetzt();
   if (fenster_) fenster_->SetTitle(zp::Utf8FromAnsi(texte_[2]));

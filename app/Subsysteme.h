@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace zelo::platform {
+class DamageReport;
+}
+
 union SDL_Event;
 
 namespace zelo::app {
@@ -20,10 +24,11 @@ class Subsysteme {
   virtual void LayoutMasseGesetzt() = 0;
 
   // Page engine.
-  /// Reads the page file (first pass 1 before the coordinates, second pass 2 after them).
-  virtual void SeitendateiLesen(int durchgang) = 0;
+  /// Reads the page file (first pass 1 before the coordinates, second pass 2 after them);
+  /// what is wrong in it goes into the start's report of damaged files.
+  virtual void SeitendateiLesen(int durchgang, platform::DamageReport& schaeden) = 0;
   /// Reads the coordinate file of the layout into the element table.
-  virtual void KoordinatenLesen(const std::string& datei) = 0;
+  virtual void KoordinatenLesen(const std::string& datei, platform::DamageReport& schaeden) = 0;
   virtual void SzeneAktivieren(const std::string& seite, int zustand) = 0;
   /// A click on a page element, as if the user had clicked it.
   virtual void ElementKlick(int element) = 0;

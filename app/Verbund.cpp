@@ -774,22 +774,23 @@ void Verbund::SetupDialog(int) {
   setup::SetupDialog(u, fenster);
 }
 
-void Verbund::SeitendateiLesen(int durchgang) {
+void Verbund::SeitendateiLesen(int durchgang, platform::DamageReport& schaeden) {
   if (!app_) return;
   Anwendung& a = *app_;
   std::string datei = platform::ReadWholeFile(platform::ResolvePath(a.Ordner().Datenordner + "seiten")).value_or("");
   pages::Seitenkontext k{a.Objekte(), seitendaten_, a.Konstanten(), a.Dialoge(), &a.Engine(), &a.Gfx(),
                          a.Ordner().Grafikordner, a.Ordner().Grafikbuchstabe, a.Layout().VersatzX,
                          a.Layout().VersatzY};
-  pages::SzenenEinlesen(datei, k);
+  pages::SzenenEinlesen(datei, k, schaeden);
 }
 
-void Verbund::KoordinatenLesen(const std::string& pfad) {
+void Verbund::KoordinatenLesen(const std::string& pfad, platform::DamageReport& schaeden) {
   if (!app_) return;
   Anwendung& a = *app_;
   // A missing coordinate file leaves every rectangle empty: nothing can be hit or drawn.
   std::string datei = platform::ReadWholeFile(platform::ResolvePath(pfad)).value_or("");
-  pages::KoordinatenLesen(datei, a.Layout().Skalierung, a.Objekte(), a.Konstanten(), a.Dialoge());
+  platform::FileDamage schaden(schaeden, pfad.substr(pfad.find_last_of('/') + 1), "coordinate file");
+  pages::KoordinatenLesen(datei, a.Layout().Skalierung, a.Objekte(), a.Konstanten(), schaden);
 }
 
 void Verbund::SzeneAktivieren(const std::string& seite, int zustand) {

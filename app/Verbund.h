@@ -89,8 +89,8 @@ class Verbund final : public Subsysteme {
   void LayoutMasseGesetzt() override;
 
   // Page engine.
-  void SeitendateiLesen(int durchgang) override;
-  void KoordinatenLesen(const std::string& datei) override;
+  void SeitendateiLesen(int durchgang, platform::DamageReport& schaeden) override;
+  void KoordinatenLesen(const std::string& datei, platform::DamageReport& schaeden) override;
   void SzeneAktivieren(const std::string& seite, int zustand) override;
   void ElementKlick(int element) override;
   void ZeigeAktiv(int element) override;

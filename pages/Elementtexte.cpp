@@ -4,18 +4,25 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Dialogs.h"
 #include "platform/Files.h"
 
 namespace zelo::pages {
 
 void PkonstLesen(std::string_view datei, text::Konstanten& konstanten, Objekte& objekte,
-                 platform::DialogHost& dialoge) {
+                 platform::DamageReport& schaeden) {
   text::PkonstLesen(
       datei, konstanten,
       [&](int element, const std::string& name) {
         if (Objekte::Gueltig(element)) objekte[element].Name = name;
       },
-      dialoge);
+      schaeden);
+}
+
+void PkonstLesen(std::string_view datei, text::Konstanten& konstanten, Objekte& objekte,
+                 platform::DialogHost& dialoge) {
+  platform::DamageReport schaeden(dialoge);
+  PkonstLesen(datei, konstanten, objekte, schaeden);
 }
 
 void SprachdateiLaden(std::string_view datei, Objekte& objekte, text::DiskMenue& disk, bool mp3,

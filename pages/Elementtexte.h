@@ -10,11 +10,15 @@
 
 namespace zelo::platform {
 class DialogHost;
+class DamageReport;
 }
 
 namespace zelo::pages {
 
 /// "pkonst" through text::PkonstLesen; every element number inside the table gets its name.
+void PkonstLesen(std::string_view datei, text::Konstanten& konstanten, Objekte& objekte,
+                 platform::DamageReport& schaeden);
+/// The same with a report of its own.
 void PkonstLesen(std::string_view datei, text::Konstanten& konstanten, Objekte& objekte,
                  platform::DialogHost& dialoge);
 

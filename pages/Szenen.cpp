@@ -38,14 +38,6 @@ constexpr Typwort kTypen[] = {
 
 constexpr int kMaxFehler = 5;
 
-void Meldung(platform::DialogHost& dialoge, std::string text, std::string titel, platform::Icon icon) {
-  platform::MessageRequest m;
-  m.prompt = std::move(text);
-  m.title = std::move(titel);
-  m.icon = icon;
-  dialoge.MessageBox(m);
-}
-
 bool IstElementzeile(const std::string& t) { return t.size() >= 2 && t[1] == '_'; }
 bool IstLabel(const std::string& t) { return !t.empty() && t[0] == ':'; }
 
@@ -65,7 +57,7 @@ int16_t Kurz(double v) {
 /// The element-line reader with one line of look-ahead put back.
 class Zeilen {
  public:
-  Zeilen(std::string_view datei, const text::Konstanten& k, platform::DialogHost& d) : quelle_(datei), k_(k), d_(d) {}
+  Zeilen(std::string_view datei, const text::Konstanten& k, platform::FileDamage& d) : quelle_(datei), k_(k), d_(d) {}
   bool Next(text::Elementzeile& z) {
     if (zurueck_) {
       z = *zurueck_;
@@ -79,15 +71,21 @@ class Zeilen {
  private:
   platform::LineSource quelle_;
   const text::Konstanten& k_;
-  platform::DialogHost& d_;
+  platform::FileDamage& d_;
   std::optional<text::Elementzeile> zurueck_;
 };
 
 }  // namespace
 
 void SzenenEinlesen(std::string_view datei, Seitenkontext& k) {
+  platform::DamageReport schaeden(k.dialoge);
+  SzenenEinlesen(datei, k, schaeden);
+}
+
+void SzenenEinlesen(std::string_view datei, Seitenkontext& k, platform::DamageReport& schaeden) {
   Objekte& o = k.objekte;
-  Zeilen zeilen(datei, k.konstanten, k.dialoge);
+  platform::FileDamage schaden(schaeden, "seiten", "page file");
+  Zeilen zeilen(datei, k.konstanten, schaden);
   text::Elementzeile z;
   int seite = 0;  // page number; 0 before the first label: elements then join no page
   int letzte = -1;
@@ -100,8 +98,7 @@ void SzenenEinlesen(std::string_view datei, Seitenkontext& k) {
       for (const auto& s : kSeiten)
         if (EqualsNoCase(z.Text, s.name)) neu = s.nummer;
       if (neu == 0) {
-        Meldung(k.dialoge, "Fehler im Text ''seiten'' bei " + z.Text, "Unbekannte Seitenbezeichnung",
-                platform::Icon::Exclamation);
+        schaden.Fault("The page label \"" + platform::FileExcerpt(z.Text) + "\" names no page.");
       } else {
         seite = neu;
       }
@@ -134,8 +131,7 @@ void SzenenEinlesen(std::string_view datei, Seitenkontext& k) {
     if (!zeilen.Next(z)) break;
     auto typ = TypVon(z.Text);
     if (!typ) {
-      Meldung(k.dialoge, "Fehler im Text ''seiten'' bei : " + z.Text, "Unbekannter Konstantentyp",
-              platform::Icon::Exclamation);
+      schaden.Fault("The element kind \"" + platform::FileExcerpt(z.Text) + "\" is unknown.");
       ++fehler;
       // A kind line that is really the next entry is read again as that entry.
       if (IstElementzeile(z.Text) || IstLabel(z.Text)) zeilen.Zurueck(z);
@@ -178,18 +174,22 @@ void SzenenEinlesen(std::string_view datei, Seitenkontext& k) {
 }
 
 void KoordinatenLesen(std::string_view datei, int skalierung, Objekte& o, const text::Konstanten& konstanten,
-                      platform::DialogHost& host) {
-  platform::LimitedMessages dialoge(host);
+                      platform::DialogHost& dialoge) {
+  platform::DamageReport schaeden(dialoge);
+  platform::FileDamage schaden(schaeden, "", "coordinate file");
+  KoordinatenLesen(datei, skalierung, o, konstanten, schaden);
+}
+
+void KoordinatenLesen(std::string_view datei, int skalierung, Objekte& o, const text::Konstanten& konstanten,
+                      platform::FileDamage& schaden) {
   platform::LineSource quelle(datei);
   std::string zeile;
   int vorige = 0;
   while (quelle.Next(zeile)) {
     std::string name = platform::TrimSpaces(std::string_view(zeile).substr(0, zeile.find('(')));
-    if (text::Zahlwert(name) > 10) {
-      platform::MessageRequest m;
-      m.prompt = "Fehler in k_xxxx:     " + name;
-      dialoge.MessageBox(m);
-    }
+    if (text::Zahlwert(name) > 10)
+      schaden.Fault("The number \"" + platform::FileExcerpt(name) +
+                    "\" stands where an element name belongs: the blocks are out of step.");
     // A name that is not defined means: the element after the previous block's.
     int n = vorige + 1;
     if (auto nummer = konstanten.Nummer(name)) n = text::Ganzzahl(text::Zahlwert(*nummer)).value_or(-1);

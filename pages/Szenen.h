@@ -13,7 +13,9 @@
 #include "platform/Engine.h"
 
 namespace zelo::platform {
+class DamageReport;
 class DialogHost;
+class FileDamage;
 class GrafikEffekte;
 }  // namespace zelo::platform
 namespace zelo::text {
@@ -53,10 +55,16 @@ struct Seitenkontext {
   int versatzX = 0, versatzY = 0;
 };
 
-/// One pass over the page file, then JustageObjekte. Five errors end the pass.
+/// One pass over the page file, then JustageObjekte. Five errors end the pass. What is
+/// wrong in the file goes into `schaeden`.
+void SzenenEinlesen(std::string_view datei, Seitenkontext& k, platform::DamageReport& schaeden);
+/// The same with a report of its own, shown through `k.dialoge`.
 void SzenenEinlesen(std::string_view datei, Seitenkontext& k);
 
 /// The coordinate file: blocks of a name and ten values, each value x skalierung / 40.
+void KoordinatenLesen(std::string_view datei, int skalierung, Objekte& objekte, const text::Konstanten& konstanten,
+                      platform::FileDamage& schaden);
+/// The same with a report of its own.
 void KoordinatenLesen(std::string_view datei, int skalierung, Objekte& objekte, const text::Konstanten& konstanten,
                       platform::DialogHost& dialoge);
 

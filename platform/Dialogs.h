@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelo::platform {
@@ -55,30 +56,64 @@ class DialogHost {
                                               const std::string& preset) = 0;
 };
 
-/// The messages of one reading of a damaged file: the first few are shown as they come, the
-/// rest only counted, and at the end one message says how many were held back, so that a file
-/// with a thousand faults asks for one press of Enter more than five, not a thousand. Menus
-/// and input boxes pass straight through.
-class LimitedMessages final : public DialogHost {
+/// Text taken from a file, fit to stand in a message: at most `most` characters (a longer one
+/// is cut and ends in "..."), with every control byte and every byte that is no character
+/// replaced by "?", so a damaged file's garbage never reaches the screen as text.
+std::string FileExcerpt(std::string_view text, size_t most = 40);
+
+/// The faults found while reading the program's own files (the font table, the element table,
+/// the page file, the coordinates). The first kShown of them, over all files, are shown as
+/// they come, each titled with the file it was found in; the rest are only counted. When the
+/// report ends, one message names every damaged file with its count and says how to repair
+/// it: a damaged file asks for a few presses of Enter, not one per line. A file read twice
+/// shows a fault once and counts the faults of its worse reading. UI thread.
+class DamageReport {
  public:
   static constexpr int kShown = 5;
-  explicit LimitedMessages(DialogHost& host) : host_(host) {}
-  /// Shows the count of what was held back, once.
-  ~LimitedMessages() override;
-  LimitedMessages(const LimitedMessages&) = delete;
-  LimitedMessages& operator=(const LimitedMessages&) = delete;
+  explicit DamageReport(DialogHost& host) : host_(host) {}
+  /// Shows the closing message when a fault was reported.
+  ~DamageReport();
+  DamageReport(const DamageReport&) = delete;
+  DamageReport& operator=(const DamageReport&) = delete;
 
-  Answer MessageBox(const MessageRequest& request) override;
-  int PopupMenu(const std::vector<MenuItem>& items, int x, int y) override { return host_.PopupMenu(items, x, y); }
-  std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
-                                      const std::string& preset) override {
-    return host_.InputBox(prompt, title, preset);
+ private:
+  friend class FileDamage;
+  struct Damaged {
+    std::string name, role;
+    int faults = 0;
+  };
+  Damaged& Entry(std::string_view name, std::string_view role);
+  void Show(std::string_view name, std::string_view role, const std::string& text);
+  void Count(std::string_view name, std::string_view role, int faults);
+
+  DialogHost& host_;
+  std::vector<Damaged> files_;
+  std::vector<std::string> shown_;
+};
+
+/// The faults of one reading of one program file, reported into a DamageReport; their count
+/// goes to it when the reading ends.
+class FileDamage {
+ public:
+  /// `name` is the file's name (empty when the caller does not know it), `role` its part in
+  /// the program ("page file").
+  FileDamage(DamageReport& report, std::string name, std::string role)
+      : report_(report), name_(std::move(name)), role_(std::move(role)) {}
+  ~FileDamage() {
+    if (faults_) report_.Count(name_, role_, faults_);
+  }
+  FileDamage(const FileDamage&) = delete;
+  FileDamage& operator=(const FileDamage&) = delete;
+
+  void Fault(const std::string& text) {
+    ++faults_;
+    report_.Show(name_, role_, text);
   }
 
  private:
-  DialogHost& host_;
-  int count_ = 0;
-  MessageRequest last_;
+  DamageReport& report_;
+  std::string name_, role_;
+  int faults_ = 0;
 };
 
 /// Answers from a script, in order. An unscripted message box takes its default button,

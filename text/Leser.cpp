@@ -13,13 +13,6 @@ using platform::FindNoCase;
 using platform::StartsWithNoCase;
 using platform::TrimSpaces;
 
-/// The loader messages have an OK button and no title.
-void Meldung(platform::DialogHost& dialoge, std::string text) {
-  platform::MessageRequest m;
-  m.prompt = std::move(text);
-  dialoge.MessageBox(m);
-}
-
 /// Text before the first "(", trimmed: parentheses carry comments.
 std::string OhneKommentar(std::string_view zeile) {
   size_t klammer = zeile.find('(');
@@ -105,7 +98,7 @@ std::string BlocktextVerbunden(const std::vector<std::string>& zeilen) {
   return text;
 }
 
-bool ElementzeileLesen(platform::LineSource& quelle, const Konstanten& konstanten, platform::DialogHost& dialoge,
+bool ElementzeileLesen(platform::LineSource& quelle, const Konstanten& konstanten, platform::FileDamage& schaden,
                        Elementzeile& zeile) {
   std::string roh;
   while (quelle.Next(roh)) {
@@ -117,7 +110,7 @@ bool ElementzeileLesen(platform::LineSource& quelle, const Konstanten& konstante
       if (auto nummer = konstanten.Nummer(text))
         zeile.Nummer = Ganzzahl(Zahlwert(*nummer));
       else
-        Meldung(dialoge, "Eintrag in Seitendatei: " + text + " kann nicht in pkonst gefunden werden");
+        schaden.Fault("The entry \"" + platform::FileExcerpt(text) + "\" is not among the element names of \"pkonst\".");
     }
     return true;
   }
@@ -127,32 +120,38 @@ bool ElementzeileLesen(platform::LineSource& quelle, const Konstanten& konstante
 /// The largest size or offset a fonts file may give, in pixels.
 constexpr int kFontwertGrenze = 4096;
 
-void FontsLesen(std::string_view datei, const Konstanten& konstanten, platform::DialogHost& host,
+void FontsLesen(std::string_view datei, const Konstanten& konstanten, platform::DamageReport& schaeden,
                 Fonttabelle& fonts) {
-  platform::LimitedMessages dialoge(host);
+  platform::FileDamage schaden(schaeden, "fonts", "font table");
   platform::LineSource quelle(datei);
   Elementzeile z;
   auto zahl = [&](int& ziel) {
-    if (!ElementzeileLesen(quelle, konstanten, dialoge, z)) return false;
+    if (!ElementzeileLesen(quelle, konstanten, schaden, z)) return false;
     // Sizes and offsets are pixels: held to a screen's range, so no sum with them overflows.
     ziel = std::clamp(Ganzzahl(Zahlwert(z.Text)).value_or(0), -kFontwertGrenze, kFontwertGrenze);
     return true;
   };
   for (size_t rolle = 0; rolle < fonts.size(); ++rolle) {
     for (size_t spalte = 0; spalte < 10; ++spalte) {
-      if (!ElementzeileLesen(quelle, konstanten, dialoge, z)) return;
+      if (!ElementzeileLesen(quelle, konstanten, schaden, z)) return;
       platform::FontSpec& f = fonts[rolle][spalte];
       f.Name = z.Text;
-      if (!ElementzeileLesen(quelle, konstanten, dialoge, z)) return;
+      if (!ElementzeileLesen(quelle, konstanten, schaden, z)) return;
       f.Fett = EqualsNoCase(z.Text, "bold");
       if (!zahl(f.Groesse) || !zahl(f.XVersatz) || !zahl(f.YVersatz) || !zahl(f.Extra)) return;
     }
   }
 }
 
+void FontsLesen(std::string_view datei, const Konstanten& konstanten, platform::DialogHost& dialoge,
+                Fonttabelle& fonts) {
+  platform::DamageReport schaeden(dialoge);
+  FontsLesen(datei, konstanten, schaeden, fonts);
+}
+
 void PkonstLesen(std::string_view datei, Konstanten& konstanten, const ElementName& element,
-                 platform::DialogHost& host) {
-  platform::LimitedMessages dialoge(host);
+                 platform::DamageReport& schaeden) {
+  platform::FileDamage schaden(schaeden, "pkonst", "element table");
   platform::LineSource quelle(datei);
   std::string name, nummer, vorige;
   while (quelle.Next(name)) {
@@ -160,7 +159,9 @@ void PkonstLesen(std::string_view datei, Konstanten& konstanten, const ElementNa
     if (!quelle.Next(nummer)) break;
     nummer = TrimSpaces(nummer);
     // Element names are words: a number where a name belongs means a line is missing above.
-    if (Zahlwert(name) > 10) Meldung(dialoge, "Fehler in pkonst: " + name + " " + vorige);
+    if (Zahlwert(name) > 10)
+      schaden.Fault("The line \"" + platform::FileExcerpt(name) + "\" after \"" + platform::FileExcerpt(vorige) +
+                    "\" stands where an element name belongs: a line is missing above it.");
     konstanten.Hinzufuegen(name, nummer);
     // An empty or wordy number line names no element (it would otherwise read as element 0).
     auto nr = nummer.find_first_of("0123456789") == std::string::npos ? std::nullopt : Ganzzahl(Zahlwert(nummer));
@@ -168,6 +169,12 @@ void PkonstLesen(std::string_view datei, Konstanten& konstanten, const ElementNa
     if (nr && element) element(*nr, name);
     vorige = nummer;
   }
+}
+
+void PkonstLesen(std::string_view datei, Konstanten& konstanten, const ElementName& element,
+                 platform::DialogHost& dialoge) {
+  platform::DamageReport schaeden(dialoge);
+  PkonstLesen(datei, konstanten, element, schaeden);
 }
 
 void E2infLesen(std::string_view datei, Textnummern& nummern) {

@@ -1,7 +1,8 @@
 #pragma once
 // Readers of the text content files: "fonts", "pkonst", "e2inf" and the language file
-// "f_zelo2". Each reads from memory, returns cleanly on any input and reports malformed lines
-// only with the program's own German loader messages.
+// "f_zelo2". Each reads from memory and returns cleanly on any input. Malformed lines of the
+// font table and the element table are faults of a damaged file: they go into a DamageReport,
+// which shows a few of them and then one message saying how to repair the file.
 
 #include <functional>
 #include <optional>
@@ -13,6 +14,8 @@
 
 namespace zelo::platform {
 class DialogHost;
+class DamageReport;
+class FileDamage;
 }
 
 namespace zelo::text {
@@ -25,13 +28,16 @@ struct Elementzeile {
 };
 
 /// Reads the next non-empty element line. A line holding "[" and "]" names an element that
-/// is looked up in Konstanten; an unknown name is reported through `dialoge` and the line
-/// comes back without a number. False at the end of the source.
-bool ElementzeileLesen(platform::LineSource& quelle, const Konstanten& konstanten, platform::DialogHost& dialoge,
+/// is looked up in Konstanten; an unknown name is a fault of the file read (`schaden`) and the
+/// line comes back without a number. False at the end of the source.
+bool ElementzeileLesen(platform::LineSource& quelle, const Konstanten& konstanten, platform::FileDamage& schaden,
                        Elementzeile& zeile);
 
 /// "fonts": records of name, "bold", size, x offset, y offset and extra value, filling role 0
 /// columns 0..9, then role 1, and so on.
+void FontsLesen(std::string_view datei, const Konstanten& konstanten, platform::DamageReport& schaeden,
+                Fonttabelle& fonts);
+/// The same with a report of its own, whose closing message comes when the reading ends.
 void FontsLesen(std::string_view datei, const Konstanten& konstanten, platform::DialogHost& dialoge,
                 Fonttabelle& fonts);
 
@@ -40,6 +46,9 @@ void FontsLesen(std::string_view datei, const Konstanten& konstanten, platform::
 using ElementName = std::function<void(int element, const std::string& name)>;
 
 /// "pkonst": pairs of name and number lines; sets Konstanten and reports the element names.
+void PkonstLesen(std::string_view datei, Konstanten& konstanten, const ElementName& element,
+                 platform::DamageReport& schaeden);
+/// The same with a report of its own.
 void PkonstLesen(std::string_view datei, Konstanten& konstanten, const ElementName& element,
                  platform::DialogHost& dialoge);
 

@@ -5,8 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "pages/Elementtexte.h"
 #include "pages/tests/Seitenwelt.h"
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "tests/support/TestEnv.h"
+#include "text/Leser.h"
 #include "text/Texte.h"
 
 namespace zelo::pages {
@@ -83,11 +87,14 @@ TEST_F(Seitendatei, FadersSharingAKnobShareItsPicture) {
 TEST_F(Seitendatei, MessagesForUnknownLabelsAndKinds) {
   Lesen(":Hauptbild\r\na\r\nb\r\nB_PLAY ( [x] )\r\nButton\r\n:Nirgends\r\nB_STOP ( [x] )\r\nKnopf\r\n"
         "B_MIX ( [x] )\r\nButton\r\nB_UNBEKANNT ( [x] )\r\nButton\r\n");
+  const std::string titel = "Zelo - damaged page file \"seiten\"|";
   EXPECT_THAT(Meldungen(),
-              ElementsAre("Unbekannte Seitenbezeichnung|Fehler im Text ''seiten'' bei :Nirgends",
-                          "Unbekannter Konstantentyp|Fehler im Text ''seiten'' bei : Knopf",
-                          "|Eintrag in Seitendatei: B_UNBEKANNT kann nicht in pkonst gefunden werden"));
-  EXPECT_EQ(dialoge.Shown()[0].message.icon, platform::Icon::Exclamation);
+              ElementsAre(titel + "The page label \":Nirgends\" names no page.",
+                          titel + "The element kind \"Knopf\" is unknown.",
+                          titel + "The entry \"B_UNBEKANNT\" is not among the element names of \"pkonst\".",
+                          "Zelo|The page file \"seiten\" is damaged: 3 entries could not be read. Reinstall Zelo (run "
+                          "its setup again) to repair it. Zelo goes on with what it could read."));
+  for (const auto& d : dialoge.Shown()) EXPECT_EQ(d.message.icon, platform::Icon::Exclamation);
   // After an unknown label the elements stay on the page current before.
   EXPECT_EQ(objekte[35].Seiten, Hauptbild);
   EXPECT_EQ(objekte[35].Typ, 0);
@@ -101,7 +108,9 @@ TEST_F(Seitendatei, TheFifthErrorEndsThePass) {
   for (const char* n : {"B_A", "B_B", "B_C", "B_D", "B_E"}) text += std::string(n) + " ( [x] )\r\nKnopf\r\n";
   text += "B_F ( [x] )\r\nButton\r\n";
   Lesen(text);
-  EXPECT_EQ(dialoge.Shown().size(), 5u);
+  // The same unknown kind five times: shown once, counted five times in the closing message.
+  ASSERT_EQ(dialoge.Shown().size(), 2u);
+  EXPECT_NE(dialoge.Shown()[1].message.prompt.find("damaged: 5 entries"), std::string::npos);
   EXPECT_EQ(objekte[105].Seiten, Hauptbild);
   EXPECT_EQ(objekte[106].Seiten, 0);  // the sixth element is never read
 }
@@ -136,8 +145,9 @@ TEST(Koordinaten, OutOfStepBlocksAreReportedAndAShortBlockEndsReading) {
                    "120\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n"
                    "B_PLAY\r\n99\r\n99\r\n",
                    40, o, k, d);
-  ASSERT_EQ(d.Shown().size(), 1u);
-  EXPECT_EQ(d.Shown()[0].message.prompt, "Fehler in k_xxxx:     120");
+  ASSERT_EQ(d.Shown().size(), 2u);
+  EXPECT_EQ(d.Shown()[0].message.prompt,
+            "The number \"120\" stands where an element name belongs: the blocks are out of step.");
   EXPECT_EQ(o[37].X, 1);  // the short last block changed nothing
   EXPECT_EQ(o[38].X, 1);
 }
@@ -145,7 +155,7 @@ TEST(Koordinaten, OutOfStepBlocksAreReportedAndAShortBlockEndsReading) {
 TEST(Koordinaten, HugeNumbersNameNoElementAndManyFaultsAskOnceMore) {
   // An element number at the largest whole number, then a block without a name (the element
   // after it), then 40 blocks out of step: nothing is written, the count does not overflow,
-  // and five messages and one summary are shown.
+  // and the fault is shown once and counted forty times in the closing message.
   Objekte o;
   text::Konstanten k;
   k.Hinzufuegen("B_HUGE", "2147483647");
@@ -155,8 +165,10 @@ TEST(Koordinaten, HugeNumbersNameNoElementAndManyFaultsAskOnceMore) {
   platform::ScriptedDialogs d;
   KoordinatenLesen(datei, 40, o, k, d);
   EXPECT_EQ(o.Hoechste, 0);
-  ASSERT_EQ(d.Shown().size(), 6u);
-  EXPECT_EQ(d.Shown()[5].message.prompt, "and 35 more");
+  // The same fault in every block is shown once; the closing message counts all forty.
+  ASSERT_EQ(d.Shown().size(), 2u);
+  EXPECT_EQ(d.Shown()[1].message.prompt.substr(0, 66),
+            "The coordinate file is damaged: 40 entries could not be read. Rein");
 }
 
 TEST(Justage, PanelElementsTakeTheirImagesFromThePanelPicture) {
@@ -195,6 +207,100 @@ TEST(Knopfbilder, LoadedOnceAndNeverMoreThanTheTableHolds) {
   for (int i = 1; i < kKnopfbilder; ++i) EXPECT_EQ(LadepublicBild(kontext, "k" + std::to_string(i)), i);
   EXPECT_EQ(LadepublicBild(kontext, "one-too-many"), -1);
   EXPECT_EQ(w.daten.Knopfbildanzahl, kKnopfbilder);
+}
+
+// The program files of the content kit, read in the order and with the one report of the
+// start, with one of them damaged. A damaged file must not bury the user in boxes, speak
+// German or put its garbage on the screen, and the reading goes on with what is left.
+class DamagedProgramFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    kit_ = test::MediumDataFolder();
+    if (kit_.empty() || !platform::FileExists(kit_ + "pkonst")) GTEST_SKIP() << "no content kit in the medium";
+  }
+  std::string Datei(const char* name) const { return platform::ReadWholeFile(kit_ + name).value_or(""); }
+
+  /// Reads the files as the start does and returns what it showed.
+  std::vector<platform::MessageRequest> Start(const std::string& fonts, const std::string& pkonst) {
+    platform::ScriptedDialogs d;
+    {
+      platform::DamageReport schaeden(d);
+      text::FontsLesen(fonts, konstanten, schaeden, fonttabelle);
+      PkonstLesen(pkonst, konstanten, objekte, schaeden);
+      Seitenkontext k{objekte, daten, konstanten, d, nullptr, nullptr, "/g/", "I", 0, 0};
+      SzenenEinlesen(Datei("seiten"), k, schaeden);
+      {
+        platform::FileDamage koordinaten(schaeden, "k_1280", "coordinate file");
+        KoordinatenLesen(Datei("k_1280"), 40, objekte, konstanten, koordinaten);
+      }
+      SzenenEinlesen(Datei("seiten"), k, schaeden);
+    }
+    std::vector<platform::MessageRequest> gezeigt;
+    for (const auto& s : d.Shown()) gezeigt.push_back(s.message);
+    return gezeigt;
+  }
+
+  static void FewTitledEnglishBoxes(const std::vector<platform::MessageRequest>& gezeigt) {
+    ASSERT_FALSE(gezeigt.empty()) << "the damage is told";
+    EXPECT_LE(gezeigt.size(), 6u);
+    for (const auto& m : gezeigt) {
+      SCOPED_TRACE(m.title + "|" + m.prompt);
+      EXPECT_FALSE(m.title.empty());
+      for (const char* deutsch : {"Eintrag", "Fehler", "kann nicht", "gefunden", "Seitendatei", "Unbekannt"})
+        EXPECT_EQ(m.prompt.find(deutsch), std::string::npos) << deutsch;
+      EXPECT_LE(m.prompt.size(), 300u);
+      for (unsigned char c : m.title + m.prompt) EXPECT_TRUE(c >= 0x20 && c != 0x7F) << int{c};
+    }
+    EXPECT_NE(gezeigt.back().prompt.find("Reinstall Zelo"), std::string::npos);
+  }
+
+  std::string kit_;
+  text::Fonttabelle fonttabelle;
+  text::Konstanten konstanten;
+  Objekte objekte;
+  Seitendaten daten;
+};
+
+TEST_F(DamagedProgramFiles, ADamagedElementTableGivesAFewTitledEnglishBoxes) {
+  const std::string pkonst = Datei("pkonst");
+  std::string ohneZeile = pkonst;  // the second line gone: every pair after it out of step
+  ohneZeile.erase(ohneZeile.find('\n') + 1, ohneZeile.find('\n', ohneZeile.find('\n') + 1) - ohneZeile.find('\n'));
+  std::string muell = pkonst.substr(0, pkonst.size() / 3);
+  for (size_t i = 0; i < 3000; ++i) muell += static_cast<char>((i * 7919 + 13) % 256);
+  struct Fall {
+    const char* was;
+    std::string pkonst;
+  } const faelle[] = {
+      {"cut at a quarter", pkonst.substr(0, pkonst.size() / 4)},
+      {"a line missing", ohneZeile},
+      {"garbage after a third", muell},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    konstanten = {};
+    objekte = {};
+    daten = {};
+    FewTitledEnglishBoxes(Start(Datei("fonts"), f.pkonst));
+  }
+  // Reading went on: the cut table's first element still has its place on the screen.
+  konstanten = {};
+  objekte = {};
+  Start(Datei("fonts"), pkonst.substr(0, pkonst.size() / 4));
+  ASSERT_TRUE(konstanten.Nummer("B_INFO"));
+  EXPECT_GT(objekte[7].Breite, 0);
+}
+
+TEST_F(DamagedProgramFiles, ADamagedFontTableGivesAFewTitledEnglishBoxes) {
+  // Bracketed garbage where the font names stand: each would be looked up as an element name.
+  std::string fonts;
+  for (int i = 0; i < 200; ++i) {
+    fonts += "[\x01\x1b[2J";
+    for (int j = 0; j < 60; ++j) fonts += static_cast<char>((i * 31 + j * 17) % 256 == '\n' ? 'x' : (i * 31 + j * 17) % 256);
+    fonts += "]\r\n";
+  }
+  const auto gezeigt = Start(fonts, Datei("pkonst"));
+  FewTitledEnglishBoxes(gezeigt);
+  EXPECT_NE(gezeigt.back().prompt.find("font table \"fonts\""), std::string::npos);
 }
 
 }  // namespace

@@ -221,6 +221,54 @@ TEST(ScriptedDialogs, AnswersInOrderThenTakesTheDefault) {
   EXPECT_EQ(d.Shown()[0].message.prompt, "Quit?");
 }
 
+TEST(FileExcerpt, CutsLongTextsAndReplacesWhatIsNoCharacter) {
+  struct Fall {
+    std::string text, erwartet;
+  } const faelle[] = {
+      {"B_INFO", "B_INFO"},
+      {std::string(40, 'x'), std::string(40, 'x')},
+      {std::string(41, 'x'), std::string(37, 'x') + "..."},
+      {"\x01\x1b[2J\x7f", "??[2J?"},
+      {std::string("a\0b", 3), "a?b"},
+      {"\x81\x8d\x8f\x90\x9d", "?????"},  // the bytes Windows-1252 gives no character
+      {"M\xfcller \x80", "M\xfcller \x80"},
+  };
+  for (const Fall& f : faelle) EXPECT_EQ(zp::FileExcerpt(f.text), f.erwartet) << f.text;
+}
+
+TEST(DamageReport, ShowsAFewFaultsOverAllFilesAndOneClosingMessage) {
+  zp::ScriptedDialogs d;
+  {
+    zp::DamageReport bericht(d);
+    {
+      zp::FileDamage seiten(bericht, "seiten", "page file");
+      for (int i = 0; i < 4; ++i) seiten.Fault("entry " + std::to_string(i));
+    }
+    {
+      // The same file read again: its faults shown before stay quiet, and the worse reading counts.
+      zp::FileDamage seiten(bericht, "seiten", "page file");
+      for (int i = 0; i < 3; ++i) seiten.Fault("entry " + std::to_string(i));
+    }
+    zp::FileDamage pkonst(bericht, "pkonst", "element table");
+    for (int i = 0; i < 100; ++i) pkonst.Fault("line " + std::to_string(i));
+  }
+  ASSERT_EQ(d.Shown().size(), 6u);
+  for (const auto& s : d.Shown()) EXPECT_EQ(s.message.icon, zp::Icon::Exclamation);
+  EXPECT_EQ(d.Shown()[0].message.title, "Zelo - damaged page file \"seiten\"");
+  EXPECT_EQ(d.Shown()[0].message.prompt, "entry 0");
+  EXPECT_EQ(d.Shown()[4].message.title, "Zelo - damaged element table \"pkonst\"");
+  EXPECT_EQ(d.Shown()[4].message.prompt, "line 0");
+  EXPECT_EQ(d.Shown()[5].message.title, "Zelo");
+  EXPECT_EQ(d.Shown()[5].message.prompt,
+            "Some of Zelo's files are damaged: the page file \"seiten\" (4 entries could not be read); the element "
+            "table \"pkonst\" (100 entries could not be read). Reinstall Zelo (run its setup again) to repair them. "
+            "Zelo goes on with what it could read.");
+
+  zp::ScriptedDialogs still;
+  { zp::DamageReport bericht(still); }
+  EXPECT_TRUE(still.Shown().empty()) << "sound files are read without a word";
+}
+
 TEST(SafeSave, AStreamedSaveReplacesTheFileOnlyWhenComplete) {
   const std::string ordner = zelo::test::FreshHome() + "save/";
   const std::string ziel = ordner + "song.mix";

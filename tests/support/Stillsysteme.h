@@ -15,8 +15,8 @@ class Stillsysteme : public app::Subsysteme {
  public:
   void StartwerteSetzen() override {}
   void LayoutMasseGesetzt() override {}
-  void SeitendateiLesen(int) override {}
-  void KoordinatenLesen(const std::string&) override {}
+  void SeitendateiLesen(int, platform::DamageReport&) override {}
+  void KoordinatenLesen(const std::string&, platform::DamageReport&) override {}
   void SzeneAktivieren(const std::string&, int) override {}
   void ElementKlick(int) override {}
   void ZeigeAktiv(int) override {}

@@ -12,12 +12,13 @@
 namespace zelo::text {
 namespace {
 
+// Each box as "title|text"; every one has a title and only an OK button.
 std::vector<std::string> Meldungen(const platform::ScriptedDialogs& d) {
   std::vector<std::string> out;
   for (const auto& s : d.Shown()) {
-    EXPECT_EQ(s.message.title, "");
+    EXPECT_FALSE(s.message.title.empty());
     EXPECT_EQ(s.message.buttons, platform::Buttons::OK);
-    out.push_back(s.message.prompt);
+    out.push_back(s.message.title + "|" + s.message.prompt);
   }
   return out;
 }
@@ -37,15 +38,22 @@ TEST(Leser, ElementLinesDropCommentsAndLookUpBracketedNames) {
     const char* text;
     std::optional<int> nummer;
   } erwartet[] = {{"Arial", std::nullopt}, {"PLAY", 37}, {"Missing", std::nullopt}, {"tail", std::nullopt}};
-  Elementzeile z;
-  for (const auto& e : erwartet) {
-    ASSERT_TRUE(ElementzeileLesen(quelle, k, d, z));
-    EXPECT_EQ(z.Text, e.text);
-    EXPECT_EQ(z.Nummer, e.nummer) << e.text;
+  {
+    platform::DamageReport bericht(d);
+    platform::FileDamage schaden(bericht, "seiten", "page file");
+    Elementzeile z;
+    for (const auto& e : erwartet) {
+      ASSERT_TRUE(ElementzeileLesen(quelle, k, schaden, z));
+      EXPECT_EQ(z.Text, e.text);
+      EXPECT_EQ(z.Nummer, e.nummer) << e.text;
+    }
+    EXPECT_FALSE(ElementzeileLesen(quelle, k, schaden, z));
   }
-  EXPECT_FALSE(ElementzeileLesen(quelle, k, d, z));
   EXPECT_EQ(Meldungen(d),
-            std::vector<std::string>{"Eintrag in Seitendatei: Missing kann nicht in pkonst gefunden werden"});
+            (std::vector<std::string>{
+                "Zelo - damaged page file \"seiten\"|The entry \"Missing\" is not among the element names of \"pkonst\".",
+                "Zelo|The page file \"seiten\" is damaged: 1 entry could not be read. Reinstall Zelo (run its setup "
+                "again) to repair it. Zelo goes on with what it could read."}));
 }
 
 TEST(Leser, FontsFillRolesColumnByColumn) {
@@ -78,7 +86,9 @@ TEST(Leser, FontsHoldHugeValuesAndAskOnceForAThousandUnknownNames) {
   FontsLesen(datei, Konstanten{}, d, fonts);
   ASSERT_EQ(d.Shown().size(), 6u);
   // The table takes six values for each of its columns; the rest of the file is not read.
-  EXPECT_EQ(d.Shown()[5].message.prompt, "and " + std::to_string(fonts.size() * 10 * 6 - 5) + " more");
+  EXPECT_EQ(d.Shown()[5].message.prompt, "The font table \"fonts\" is damaged: " + std::to_string(fonts.size() * 10 * 6) +
+                                             " entries could not be read. Reinstall Zelo (run its setup again) to "
+                                             "repair it. Zelo goes on with what it could read.");
 
   Fonttabelle gross;
   platform::ScriptedDialogs still;
@@ -104,7 +114,12 @@ TEST(Leser, PkonstSetsBothDirectionsAndReportsPairsOutOfStep) {
       {37, "Play"}, {35, "Stop"}, {40, "12"}, {99, "PLAY"}, {900, "Far"}, {6, "5"}};
   EXPECT_EQ(elemente, erwartet);
   // "12" where a name belongs is reported once; "5" is no higher than 10 and passes.
-  EXPECT_EQ(Meldungen(d), std::vector<std::string>{"Fehler in pkonst: 12 35"});
+  const auto meldungen = Meldungen(d);
+  ASSERT_EQ(meldungen.size(), 2u);
+  EXPECT_EQ(meldungen[0],
+            "Zelo - damaged element table \"pkonst\"|The line \"12\" after \"35\" stands where an element name "
+            "belongs: a line is missing above it.");
+  EXPECT_EQ(meldungen[1].rfind("Zelo|The element table \"pkonst\" is damaged: 1 entry could not be read.", 0), 0u);
 }
 
 TEST(Leser, E2infKeepsTheFirstNumberOfAName) {
