@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
+#include "dialogs/ImGuiDateidialoge.h"
 #include "pages/Elementtexte.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -23,6 +25,7 @@
 
 namespace zelo::app {
 
+namespace fs = std::filesystem;
 namespace zp = zelo::platform;
 
 namespace {
@@ -411,10 +414,30 @@ void Anwendung::ZustandAktivieren(const std::string& text) {
     sub_.BlockbreitenBerechnen();
     sub_.ContainerOeffnen(ordner_.Quellordner + "zub/flint20", ordner_.Arbeitsordner + "flint20");
     config::StartMix mix = config::StartMixWahl(ordner_, texte_[78]);
+    ResteEntfernen(mix.Pfad);
     sub_.MixLaden(mix.Pfad);
     sub_.SampleBereicheSetzen();
     NormalZeiger();
   }
+}
+
+void Anwendung::ResteEntfernen(const std::string& startmix) {
+  // The files a killed run was writing (a save's, an export's, a coder's) carry their owner's
+  // process number; this run holds the configuration alone, so those of an ended run are
+  // leftovers. They lie beside what was written: in the program's own folders, the working
+  // folder's, the folders the file dialogs were used in, and the start mix's.
+  std::set<std::string> ordner{ordner_.Systemordner, ordner_.Tempordner, platform::FolderPart(startmix)};
+  if (!ordner_.Arbeitsordner.empty()) {
+    ordner.insert(ordner_.Arbeitsordner);
+    std::error_code ec;
+    for (fs::directory_iterator it(ordner_.Arbeitsordner, ec), ende; !ec && it != ende; it.increment(ec))
+      if (std::error_code d; it->is_directory(d)) ordner.insert(it->path().string() + "/");
+  }
+  dialogs::LetzteOrdner letzte(ordner_.Systemordner + dialogs::kLetzteOrdnerDatei);
+  letzte.Lesen();
+  for (const std::string& o : letzte.Ordner()) ordner.insert(platform::WithSlash(o));
+  for (const std::string& o : ordner)
+    if (o.size() > 1) platform::RemoveLeftovers(o);
 }
 
 void Anwendung::ErsteSeite() {

@@ -89,6 +89,8 @@ class Anwendung {
   void EngineStart();
   int16_t Intro();
   void ZustandAktivieren(const std::string& text);
+  /// Removes what a killed run left while writing (see ResteEntfernen in the source).
+  void ResteEntfernen(const std::string& startmix);
   void ErsteSeite();
   void ZeigeWindow();
 

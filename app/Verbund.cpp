@@ -409,7 +409,7 @@ dialogs::Menuefenster& Verbund::Menue() {
       dialogs::Dialogorte orte;
       orte.arbeitsordner = a.Ordner().Arbeitsordner;
       orte.demo = a.Ordner().Quellordner + "demo/";
-      orte.letzteDatei = a.Ordner().Systemordner + "dlgordner.inf";
+      orte.letzteDatei = a.Ordner().Systemordner + dialogs::kLetzteOrdnerDatei;
       orte.exportDatei = a.Ordner().Systemordner + "dlgexport.inf";
       dateidialoge_->OrteSetzen(orte);
       dateidialoge_->SetVorhoerer([this, &a](const std::string& pfad) {

@@ -327,6 +327,26 @@ std::string MitMixEndung(const std::string& pfad) {
 
 // --- Reading ----------------------------------------------------------------------------------
 
+namespace {
+
+bool Steuerzeichen(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+/// A name as a mix may hold it: no control characters, at most 255 bytes. A damaged file's
+/// bytes never reach a message or a field as a name.
+std::string Namenstext(std::string t) {
+  t.erase(std::remove_if(t.begin(), t.end(), Steuerzeichen), t.end());
+  if (t.size() > 255) t.resize(255);
+  return t;
+}
+
+/// A sound file's path as the program writes it: not empty, no control characters, no longer
+/// than a path can be. Anything else is a damaged entry, never a file to look for.
+bool PlausiblerPfad(const std::string& p) {
+  return !p.empty() && p.size() <= 1024 && std::none_of(p.begin(), p.end(), Steuerzeichen);
+}
+
+}  // namespace
+
 Mixinhalt MixZerlegen(std::string_view bytes) {
   Mixinhalt m;
   Mixleser r(bytes);
@@ -340,7 +360,7 @@ Mixinhalt MixZerlegen(std::string_view bytes) {
         for (int i = 0; i < 351 * 8 && f.Rest() >= 2; ++i) f.Int();
       const int16_t v = f.Int();
       const int16_t n = f.Int();
-      if (n > 0) m.FremderName = f.nex(v);
+      if (n > 0) m.FremderName = Namenstext(f.nex(v));
     }
     return m;
   }
@@ -352,7 +372,8 @@ Mixinhalt MixZerlegen(std::string_view bytes) {
   // Only the composer's name travels on: the marker after byte 0 is written afresh at every
   // save, and keeping it would make the name grow with each snapshot.
   if (size_t null = m.Komponist.find('\0'); null != std::string::npos) m.Komponist.resize(null);
-  m.Songname = r.TextLesen();
+  m.Komponist = Namenstext(std::move(m.Komponist));
+  m.Songname = Namenstext(r.TextLesen());
   for (size_t i = 0; i < 18; ++i) {
     m.KanalPan[i] = r.Int();
     m.KanalLautstaerke[i] = r.Int();
@@ -406,8 +427,8 @@ Mixinhalt MixZerlegen(std::string_view bytes) {
       }
       if (x.Kategorie == 1) {
         x.Datei = r.TextLesen();
-        x.Name = r.TextLesen();
-        x.Name2 = r.TextLesen();
+        x.Name = Namenstext(r.TextLesen());
+        x.Name2 = Namenstext(r.TextLesen());
         x.Gruppe = r.Int();
         x.Takte = r.Long();
         x.Herkunft = r.Int();
@@ -529,7 +550,9 @@ int16_t MixUebernehmen(const Mixinhalt& m, std::string_view bytes, const std::st
       SpurEintrag e = x.Eintrag;
       e.Markiert = 0;
       bool weg = false;
-      if (x.Kategorie == 1) {
+      if (x.Kategorie == 1 && !PlausiblerPfad(x.Datei)) {
+        weg = true;
+      } else if (x.Kategorie == 1) {
         std::string pfad = x.Datei;
         if (m.Waveflag == -1) {
           const std::string name = platform::SafeLeafName(x.Datei);

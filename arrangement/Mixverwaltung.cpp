@@ -228,7 +228,7 @@ bool Mixverwaltung::Schreiben(const std::string& pfad, Einbettung einbettung) {
   // the old file and the song's name as they were and says so.
   if (!MixSpeichernNach(pfad, einbettung)) {
     teile_.normalZeiger();
-    Melden(teile_.texte[54] + " " + pfad + teile_.texte[55], 56);
+    Melden(teile_.texte[54] + " " + pfad + text::Schreibgrund(teile_.texte, platform::LastWriteProblem(), 55), 56);
     return false;
   }
   MixPfad = pfad;

@@ -63,6 +63,9 @@ int64_t ExportGroesse(int64_t wavBytes, const std::string& endung);
 std::string Auswahlergebnis(const std::string& ordner, const std::vector<std::string>& namen);
 
 /// The folders used last, newest first, kept in a text file of one folder a line.
+/// The file of the folders used last, in the system folder.
+inline constexpr const char* kLetzteOrdnerDatei = "dlgordner.inf";
+
 class LetzteOrdner {
  public:
   static constexpr size_t kAnzahl = 8;

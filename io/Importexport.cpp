@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "dialogs/ImGuiDateidialoge.h"
 #include "platform/Files.h"
 #include "platform/audio/SoundFiles.h"
 
@@ -177,6 +178,7 @@ bool Importexport::Kodieren(const std::string& titel, Kodierauftrag& auftrag) {
   while (!auftrag.Beendet()) {
     u.FortschrittSetzen(std::clamp(auftrag.Fortschritt(), 0, 1000) / 1000.0);
     if (u.FortschrittAbgebrochen()) {
+      exportAbgebrochen_ = true;
       auftrag.Abbrechen();
       break;
     }
@@ -283,6 +285,7 @@ bool Importexport::ExportStarten(const std::string& gewaehlt) {
   }
 
   exportBytes_ = static_cast<int64_t>(ExportTakte()) * kBytesProTakt;
+  exportAbgebrochen_ = false;
   const int64_t megabytes = exportBytes_ / 1048576 + 1;
   if (exportBytes_ <= 0) {
     // An empty song has nothing to play: the stop routine would end the run at once.
@@ -339,6 +342,7 @@ void Importexport::Zyklus() {
   Importumgebung& u = teile_.umgebung;
   if (exportBytes_ > 0) u.FortschrittSetzen(std::clamp(wg.Engineposition / static_cast<double>(exportBytes_), 0.0, 1.0));
   if (u.FortschrittAbgebrochen()) {
+    exportAbgebrochen_ = true;
     wg.AllStop(playback::kStopNormal);
     return;
   }
@@ -387,10 +391,24 @@ void Importexport::ExportBeendet(bool komplett) {
   letzterErfolg_ = ok;
   letzteAusgabe_ = ok ? ausgabe : std::string();
   exportPfad_.clear();
-  if (ok)
+  if (ok) {
     Melden(10, 11, platform::Icon::Exclamation);
-  else
+  } else if (!exportAbgebrochen_) {
+    // Not the user's cancel: the file could not be written. Its folder tells why (the disk
+    // filled under the coder, the folder went away or was locked meanwhile).
+    const std::string endung = ausgabe.substr(std::min(ausgabe.size(), ausgabe.find_last_of('.') + 1));
+    const platform::WriteProblem p = platform::WriteProblemAt(ausgabe, dialogs::ExportGroesse(exportBytes_, endung));
+    if (p.fault == platform::WriteFault::Other) {
+      Melden(37, 38, platform::Icon::Exclamation);
+    } else {
+      platform::MessageRequest m{teile_.texte[kTextExportNichtGeschrieben] + text::Schreibgrund(teile_.texte, p, 37),
+                                 teile_.texte[38], platform::Buttons::OK, platform::Icon::Exclamation, 1};
+      teile_.dialoge.MessageBox(m);
+    }
+  } else {
     Melden(37, 38, platform::Icon::Exclamation);
+  }
+  exportAbgebrochen_ = false;
 }
 
 void Importexport::Melden(int text, int titel, platform::Icon icon) {

@@ -21,6 +21,9 @@
 
 namespace zelo::io {
 
+/// "The export could not be written", followed by why.
+inline constexpr int kTextExportNichtGeschrieben = 309;
+
 /// What the import and export need of the screen and the rest of the program.
 class Importumgebung {
  public:
@@ -159,6 +162,8 @@ class Importexport {
   int64_t exportBytes_ = 0;
   int16_t loopVorher_ = 0;
   bool letzterErfolg_ = false;
+  /// The user cancelled the running export (or its coding): no cause to tell.
+  bool exportAbgebrochen_ = false;
   bool abgebrochen_ = false;  ///< the user cancelled the last import
 };
 

@@ -32,7 +32,7 @@ bool Zieldatei::Anlegen(const std::string& ziel, std::string& fehler) {
     fehler = "no target file name given";
     return false;
   }
-  std::string muster = ziel_ + ".tmp-XXXXXX";
+  std::string muster = platform::WorkingNameBeside(ziel_, "XXXXXX");
   fd_ = ::mkstemp(muster.data());
   if (fd_ < 0) {
     fehler = "cannot create a file beside '" + ziel_ + "': " + Systemfehler();

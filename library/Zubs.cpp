@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -131,9 +132,18 @@ void LoadZubs(Katalog& k, Zubs& z, const Katalogorte& o, const std::string& modu
 
   // 1. The state file, or on a fresh installation the medium's default catalogue.
   bool schreiben = false;
-  if (!platform::FileExists(zustand)) {
+  Katalogbefund befund = Katalogbefund::Fehlt;
+  std::error_code ec;
+  if (!std::filesystem::exists(platform::ResolvePath(zustand), ec)) {
     KatalogLaden(k, o.Standardkatalog());
-  } else if (KatalogLadenGeprueft(k, zustand) == Katalogbefund::Beschaedigt) {
+  } else if ((befund = KatalogLadenGeprueft(k, zustand)) == Katalogbefund::Fehlt) {
+    // There but not readable (its rights, a folder, a device): the user is told which file, and
+    // the program runs on the medium's catalogue without touching the file.
+    KatalogLaden(k, o.Standardkatalog());
+    if (z.dialoge && z.texte)
+      z.dialoge->MessageBox({(*z.texte)[kTextZustandUnlesbar] + " " + zustand + "\r\n" + (*z.texte)[kTextZustandUnlesbar + 1],
+                             (*z.texte)[282], platform::Buttons::OK, platform::Icon::Exclamation, 1});
+  } else if (befund == Katalogbefund::Beschaedigt) {
     // A damaged state file is kept aside, never read as a library: the medium's catalogue
     // takes its place, under the working folder and start mix the program already knows.
     const std::string arbeitsordner = zeile[1], startmix = zeile[2];

@@ -55,6 +55,9 @@ struct Zubs {
   std::function<void()> normalZeiger;
 };
 
+/// "Zelo's settings file cannot be read:" and what to do (the next text).
+inline constexpr int kTextZustandUnlesbar = 307;
+
 /// First sample number of the drum-machine list and of kits 1 to 3.
 inline constexpr std::array<int, 4> kListenanfang{2000, 3400, 3900, 4500};
 /// Last sample number of the drum-machine list and of kits 1 to 3.

@@ -1,11 +1,13 @@
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -56,22 +58,47 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+thread_local WriteProblem letztesProblem;
+
+/// Notes why a save failed, from the errno of the step that failed. A full disk is measured
+/// once the new file is gone again: what the whole file needs beyond what is free then.
+bool Gescheitert(int err, const std::string& target, int64_t benoetigt) {
+  letztesProblem = {err == 0 ? WriteFault::Other : WriteFaultOf(err), 0};
+  if (letztesProblem.fault == WriteFault::DiskFull) {
+    const int64_t frei = FreeBytes(fs::path(target).parent_path().string());
+    letztesProblem.missingBytes = std::max<int64_t>(benoetigt - std::max<int64_t>(frei, 0), 1);
+  }
+  return false;
+}
+
 /// Writes a new file beside `target` through `fill`, flushes it and renames it over the target.
+/// `fill` reports how many bytes the whole file takes (also when a write failed on the way),
+/// so a full disk can say how much more it needs.
 bool ReplaceThroughTemp(const std::string& target, KeepBackup backup, mode_t mode,
-                        const std::function<bool(int fd)>& fill) {
-  if (target.empty() || target.back() == '/') return false;
-  std::string pattern = target + ".tmp-XXXXXX";
+                        const std::function<bool(int fd, int64_t& bytes, int& err)>& fill) {
+  letztesProblem = {};
+  if (target.empty() || target.back() == '/') return Gescheitert(EISDIR, target, 0);
+  std::string pattern = WorkingNameBeside(target, "XXXXXX");
   int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return false;
-  bool ok = fill(fd) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  if (fd < 0) return Gescheitert(errno, target, 0);
+  int64_t bytes = 0;
+  int err = 0;
+  bool ok = fill(fd, bytes, err);
+  if (ok && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) {
+    ok = false;
+    err = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
   if (ok && backup == KeepBackup::Yes) {
     struct stat st{};
     if (StatPath(target, st)) {
       // The new backup is made under a name of its own and renamed over the old one: whenever
       // the program is stopped, the old backup or the new one is there, never neither.
       const std::string bak = target + ".bak";
-      std::string neu = bak + ".tmp-XXXXXX";
+      std::string neu = WorkingNameBeside(bak, "XXXXXX");
       const int bfd = ::mkstemp(neu.data());
       ok = bfd >= 0;
       if (ok) {
@@ -82,14 +109,20 @@ bool ReplaceThroughTemp(const std::string& target, KeepBackup backup, mode_t mod
           ok = fs::copy_file(target, neu, fs::copy_options::overwrite_existing, ec) && !ec;
         }
         ok = ok && ::rename(neu.c_str(), bak.c_str()) == 0;
-        if (!ok) ::unlink(neu.c_str());
+        if (!ok) {
+          err = errno;
+          ::unlink(neu.c_str());
+        }
       }
     }
   }
-  if (ok) ok = ::rename(pattern.c_str(), target.c_str()) == 0;
+  if (ok && ::rename(pattern.c_str(), target.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
   if (!ok) {
     ::unlink(pattern.c_str());
-    return false;
+    return Gescheitert(err, target, bytes);
   }
   // Make the rename itself durable.
   std::string folder = fs::path(target).parent_path().string();
@@ -373,15 +406,94 @@ std::vector<std::string> SplitValues(std::string_view text) {
 bool WriteFileSafely(const std::string& path, std::string_view bytes, KeepBackup backup) {
   // A file that exists under another case is the one to replace.
   std::string target = ResolvePath(path);
-  return ReplaceThroughTemp(target, backup, 0644, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+  return ReplaceThroughTemp(target, backup, 0644, [&](int fd, int64_t& groesse, int& err) {
+    groesse = static_cast<int64_t>(bytes.size());
+    if (WriteAll(fd, bytes.data(), bytes.size())) return true;
+    err = errno;
+    return false;
+  });
+}
+
+WriteProblem LastWriteProblem() { return letztesProblem; }
+
+std::string WorkingNameBeside(const std::string& target, const std::string& rest) {
+  const size_t schnitt = target.find_last_of('/') + 1;  // 0 when there is no folder part
+  return target.substr(0, schnitt) + "." + target.substr(schnitt) + ".zelo-" + std::to_string(::getpid()) + "-" + rest;
 }
 
 namespace {
 
+/// The owner's process number of a working file's name; 0 when the name is not one.
+pid_t Besitzer(const std::string& name) {
+  if (name.empty() || name[0] != '.') return 0;
+  // The export's own WAV: ".zelo-export-<pid>-<n>.wav"; a working file: ".<name>.zelo-<pid>-...".
+  size_t p = name.rfind(".zelo-");
+  if (p == std::string::npos) return 0;
+  p += 6;
+  if (name.compare(p, 7, "export-") == 0) p += 7;
+  size_t e = p;
+  while (e < name.size() && e - p < 10 && name[e] >= '0' && name[e] <= '9') ++e;
+  if (e == p || e >= name.size() || name[e] != '-') return 0;
+  return static_cast<pid_t>(std::stol(name.substr(p, e - p)));
+}
+
+}  // namespace
+
+int RemoveLeftovers(const std::string& folder) {
+  std::error_code ec;
+  int entfernt = 0;
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), ende; !ec && it != ende; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const pid_t pid = Besitzer(name);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    // A running owner is still writing it (another instance, a render); a process number taken
+    // by another program since is left alone too: better a file too many than one lost.
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code art;
+    if (!it->is_regular_file(art)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++entfernt;
+  }
+  return entfernt;
+}
+
+WriteProblem WriteProblemAt(const std::string& path, int64_t bytes) {
+  const std::string ordner = fs::path(ResolvePath(path)).parent_path().string();
+  if (!FolderExists(ordner.empty() ? std::string(".") : ordner)) return {WriteFault::NoFolder, 0};
+  if (::access(ordner.empty() ? "." : ordner.c_str(), W_OK) != 0) return {WriteFault::NoPermission, 0};
+  const int64_t frei = FreeBytes(ordner);
+  if (frei >= 0 && frei < bytes) return {WriteFault::DiskFull, bytes - frei};
+  return {WriteFault::Other, 0};
+}
+
+WriteFault WriteFaultOf(int err) {
+  switch (err) {
+    case 0: return WriteFault::None;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return WriteFault::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return WriteFault::NoPermission;
+    case ENOENT:
+    case ENOTDIR: return WriteFault::NoFolder;
+    default: return WriteFault::Other;
+  }
+}
+
+namespace {
+
+/// Once a write has failed the sink goes on counting what it is given without writing it, so
+/// the save learns the size of the whole file; the save fails all the same.
 class FdSink final : public ByteSink {
  public:
   explicit FdSink(int fd) : fd_(fd) {}
-  bool Write(std::string_view bytes) override { return WriteAll(fd_, bytes.data(), bytes.size()); }
+  bool Write(std::string_view bytes) override {
+    groesse += static_cast<int64_t>(bytes.size());
+    if (fehler == 0 && !WriteAll(fd_, bytes.data(), bytes.size())) fehler = errno != 0 ? errno : EIO;
+    return true;
+  }
+  int64_t groesse = 0;
+  int fehler = 0;
 
  private:
   int fd_;
@@ -391,9 +503,14 @@ class FdSink final : public ByteSink {
 
 bool WriteFileSafelyStreamed(const std::string& path, KeepBackup backup, const std::function<bool(ByteSink&)>& fill) {
   std::string target = ResolvePath(path);
-  return ReplaceThroughTemp(target, backup, 0644, [&](int fd) {
+  return ReplaceThroughTemp(target, backup, 0644, [&](int fd, int64_t& groesse, int& err) {
     FdSink sink(fd);
-    return fill(sink);
+    errno = 0;
+    const bool gefuellt = fill(sink);
+    groesse = sink.groesse;
+    // A sink wrapped around this one may have failed on its own and said why in errno.
+    err = sink.fehler != 0 ? sink.fehler : errno;
+    return gefuellt && sink.fehler == 0;
   });
 }
 
@@ -416,14 +533,18 @@ bool CopyFileSafely(const std::string& from, const std::string& to) {
     return false;
   }
   // The copy keeps the source's permissions: a copied program must stay executable.
-  bool copied = ReplaceThroughTemp(ResolvePath(to), KeepBackup::No, st.st_mode & 0777, [&](int out) {
+  bool copied = ReplaceThroughTemp(ResolvePath(to), KeepBackup::No, st.st_mode & 0777, [&](int out, int64_t& groesse, int& err) {
+    groesse = static_cast<int64_t>(st.st_size);
     char buffer[65536];
     for (;;) {
       ssize_t n = ::read(in, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return false;
       if (n == 0) return true;
-      if (!WriteAll(out, buffer, static_cast<size_t>(n))) return false;
+      if (!WriteAll(out, buffer, static_cast<size_t>(n))) {
+        err = errno;
+        return false;
+      }
     }
   });
   ::close(in);

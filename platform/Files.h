@@ -122,6 +122,29 @@ enum class KeepBackup { No, Yes };
 /// same folder, flushes it to disk, then renames it over `path`. With KeepBackup::Yes the
 /// previous file stays as path + ".bak". False (and the old file untouched) on any failure.
 bool WriteFileSafely(const std::string& path, std::string_view bytes, KeepBackup backup = KeepBackup::No);
+/// Why a write failed, as the user is told: each cause has its own remedy.
+enum class WriteFault { None, DiskFull, NoPermission, NoFolder, Other };
+/// What stopped the last safe save of this thread; fault None after one that succeeded.
+struct WriteProblem {
+  WriteFault fault = WriteFault::None;
+  /// DiskFull: how many bytes more the disk would have to hold for the whole file.
+  int64_t missingBytes = 0;
+};
+WriteProblem LastWriteProblem();
+/// The cause an errno value of a failed open, write or rename stands for.
+WriteFault WriteFaultOf(int err);
+/// Why a file of `bytes` bytes could not be written to `path`, told from how its folder stands
+/// now: for writers whose own error is not at hand (the engine's export, a coder). Other when
+/// the folder is there, may be written and has the room.
+WriteProblem WriteProblemAt(const std::string& path, int64_t bytes);
+/// The name a save, an export or a coder writes under until its file is complete: hidden,
+/// beside the target, "<folder>/.<name>.zelo-<pid>-" followed by `rest` (mkstemp's X's or a
+/// fixed end). It names its owner, so a later start can tell a leftover of a killed run from
+/// work in progress, and no user names a file so.
+std::string WorkingNameBeside(const std::string& target, const std::string& rest);
+/// Removes the working files (as WorkingNameBeside names them, and the export's own WAVs) in
+/// `folder` whose owner is no longer running; the number removed. Never looks below `folder`.
+int RemoveLeftovers(const std::string& folder);
 /// Where a streamed safe save puts its bytes, piece by piece.
 class ByteSink {
  public:

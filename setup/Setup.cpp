@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "library/KatalogDateien.h"
 #include "platform/Dialogs.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -326,6 +327,20 @@ void Zelosetup::Installation(int16_t art) {
     Schreibfehler(o.Arbeitsordner);
     return;
   }
+  // The medium's catalogue is the library the installation starts from, and the state file is
+  // written from it: a damaged one is named as such before anything is written (it would
+  // otherwise fail as a state file that cannot be written). So is a folder where the state file
+  // belongs.
+  const std::string katalog = o.Quellordner + "zub/" + config::kCachedatei + ".inf";
+  library::Katalog probe;
+  if (library::KatalogLadenGeprueft(probe, katalog) != library::Katalogbefund::Heil) {
+    Meldung(T(kTextKatalogBeschaedigt) + " " + katalog + "\r\n" + T(kTextKatalogBeschaedigt + 1));
+    return;
+  }
+  if (zp::FolderExists(o.Zustandsdatei())) {
+    Meldung(T(kTextZustandIstOrdner) + " " + o.Zustandsdatei() + "\r\n" + T(kTextZustandIstOrdner + 1));
+    return;
+  }
   u_.Programm.Sanduhr();
   // Reading an earlier state file would move the working folder back to its old place.
   const std::string arbeitsordner = o.Arbeitsordner;
@@ -389,9 +404,11 @@ bool Zelosetup::Beschreibbar(const std::string& ordner) {
   return true;
 }
 
-void Zelosetup::Schreibfehler(const std::string& ordner) {
+void Zelosetup::Schreibfehler(const std::string& ordner) { Meldung(T(284) + " " + ordner + "\r\n" + T(285)); }
+
+void Zelosetup::Meldung(const std::string& text) {
   u_.Programm.NormalZeiger();
-  u_.Dialoge.MessageBox({T(284) + " " + ordner + "\r\n" + T(285), T(77), zp::Buttons::OK, zp::Icon::Exclamation, 1});
+  u_.Dialoge.MessageBox({text, T(77), zp::Buttons::OK, zp::Icon::Exclamation, 1});
   SteuerungAktiv(true);
 }
 

@@ -145,6 +145,10 @@ std::string AufLaufwerk(const std::string& pfad, const Laufwerk& alt, const Lauf
 /// $XDG_DATA_HOME/applications/, else home + ".local/share/applications/".
 std::string MenueordnerAusProzess(const std::string& home);
 
+/// "The sound catalogue on the medium is damaged or missing:" and what to do (the next text);
+/// "There is a folder where Zelo's settings file belongs:" and what to do.
+inline constexpr int kTextKatalogBeschaedigt = 303, kTextZustandIstOrdner = 305;
+
 /// The setup dialog and its work.
 class Zelosetup final : public SetupSteuerung {
  public:
@@ -175,6 +179,8 @@ class Zelosetup final : public SetupSteuerung {
   static bool Beschreibbar(const std::string& ordner);
   /// Tells that nothing could be written in `ordner` and gives the dialog back to the user.
   void Schreibfehler(const std::string& ordner);
+  /// Tells why nothing was installed and gives the dialog back to the user.
+  void Meldung(const std::string& text);
   /// Lets pending window events run once with the yield guard set.
   void EreignisseAbarbeiten();
 

@@ -1,5 +1,6 @@
 #include "text/Texte.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -88,6 +89,18 @@ std::optional<int> Ganzzahl(double wert) {
   double gerundet = std::nearbyint(wert);  // the default rounding mode rounds halves to even
   if (gerundet < std::numeric_limits<int>::min() || gerundet > std::numeric_limits<int>::max()) return std::nullopt;
   return static_cast<int>(gerundet);
+}
+
+std::string Schreibgrund(const Texte& t, const platform::WriteProblem& p, int sonst) {
+  switch (p.fault) {
+    case platform::WriteFault::DiskFull: {
+      const int64_t mb = std::max<int64_t>((p.missingBytes + 1048575) / 1048576, 1);
+      return Ersetze(t[kTextPlatteVoll], "%s", std::to_string(mb));
+    }
+    case platform::WriteFault::NoPermission: return t[kTextKeinRecht];
+    case platform::WriteFault::NoFolder: return t[kTextKeinOrdner];
+    default: return t[sonst];
+  }
 }
 
 }  // namespace zelo::text

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Fonts.h"
 
 namespace zelo::text {
@@ -82,6 +83,13 @@ inline constexpr std::array<const char*, 16> kPositionen{
 /// Every occurrence of `suche` replaced by `ersatz`, found without case, left to right; the
 /// inserted text is never searched again.
 std::string Ersetze(std::string_view text, std::string_view suche, std::string_view ersatz);
+
+/// The texts that say why a file could not be written (each begins with ". "): the disk is full
+/// (with the megabytes it lacks), no permission, the folder is gone.
+inline constexpr int kTextPlatteVoll = 300, kTextKeinRecht = 301, kTextKeinOrdner = 302;
+/// The end of a "could not be written" message for the cause `p`; text `sonst` when the cause is
+/// none of those.
+std::string Schreibgrund(const Texte& t, const platform::WriteProblem& p, int sonst);
 
 /// True when MP3 can be written and read: the encoder and the decoder both start.
 bool Mp3Pruefen();

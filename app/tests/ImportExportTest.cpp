@@ -124,7 +124,7 @@ TEST_F(ImportExport, TheExportHoldsWhatPlaybackPlaysSampleForSample) {
   size_t verschieden = 0;
   for (size_t i = 0; i < wav.size(); ++i) verschieden += wav[i] != live[i];
   EXPECT_EQ(verschieden, 0u) << "of " << wav.size() << " samples";
-  EXPECT_FALSE(fs::exists(ordner + "song.wav.part"));
+  EXPECT_FALSE(fs::exists(platform::WorkingNameBeside(ordner + "song.wav", "part")));
 }
 
 TEST_F(ImportExport, Mp3AndFlacComeOutAndACancelLeavesNothing) {

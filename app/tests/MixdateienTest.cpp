@@ -13,6 +13,7 @@
 #include "library/ui/Soundgruppen.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
+#include "text/Texte.h"
 
 namespace zelo::app::test {
 namespace {
@@ -213,7 +214,9 @@ TEST_F(Mixdateien, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldFile) {
   EXPECT_EQ(zelo::test::ReadFile(ziel), "the previous mix");
   ASSERT_FALSE(dialoge.Shown().empty());
   const zp::MessageRequest& m = dialoge.Shown().back().message;
-  EXPECT_EQ(m.prompt, app->Texte()[54] + " " + ziel + app->Texte()[55]);
+  EXPECT_EQ(m.prompt, app->Texte()[54] + " " + ziel + zelo::text::Ersetze(app->Texte()[300], "%s", "1"))
+      << "the cause, with what the disk lacks";
+  EXPECT_NE(m.prompt.find("The disk is full"), std::string::npos);
   EXPECT_EQ(m.title, app->Texte()[56]);
   EXPECT_TRUE(V().MixGeaendert()) << "a failed save leaves the song unsaved";
   EXPECT_EQ(V().Disk().Mixname, name);
@@ -221,10 +224,12 @@ TEST_F(Mixdateien, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldFile) {
   // Into a folder that does not exist: the same message, nothing written.
   V().Disk().Testhuelle = {};
   const size_t gezeigt = dialoge.Shown().size();
-  dateien.Antworten({zelo::test::FreshHome() + "no/such/folder/x.mix", "", "", false, false, {}});
+  const std::string nirgends = zelo::test::FreshHome() + "no/such/folder/x.mix";
+  dateien.Antworten({nirgends, "", "", false, false, {}});
   Strg(SDLK_s, SDL_SCANCODE_S);
   ASSERT_EQ(dialoge.Shown().size(), gezeigt + 1);
   EXPECT_EQ(dialoge.Shown().back().message.title, app->Texte()[56]);
+  EXPECT_EQ(dialoge.Shown().back().message.prompt, app->Texte()[54] + " " + nirgends + app->Texte()[302]);
   EXPECT_FALSE(fs::exists(zelo::test::FreshHome() + "no"));
 
   // Into a folder nobody may write to (root may write anywhere, so only for a user).

@@ -141,7 +141,8 @@ TEST(Rendern, EveryDamagedMixEndsItsRender) {
     }
     ASSERT_TRUE(WIFEXITED(status)) << "the render crashed (signal " << WTERMSIG(status) << ")";
     EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1) << "exit " << WEXITSTATUS(status);
-    EXPECT_FALSE(fs::exists(aus + ".part")) << "a part of a file is left";
+    for (const auto& e : fs::directory_iterator(fs::path(aus).parent_path()))
+      EXPECT_EQ(e.path().filename().string().find(".zelo-"), std::string::npos) << e.path() << " is left";
     fs::remove(aus);
   }
 }

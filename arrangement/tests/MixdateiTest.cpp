@@ -82,7 +82,7 @@ class MixdateiTest : public ::testing::Test {
       s->PixelProTaktSetzen(kPixelProTakt);
       s->BereicheSetzen(library::SampleBereichAnlegen({"Drum machine", "Kit 1", "Kit 2", "Kit 3", "A", "B", "C"}));
     }
-    for (int t : {2, 7, 128, 153, 170, 171, 217, 218, 246, 247, 248}) texte.Setzen(t, "<" + std::to_string(t) + ">");
+    for (int t : {2, 7, 128, 140, 141, 153, 170, 171, 217, 218, 246, 247, 248}) texte.Setzen(t, "<" + std::to_string(t) + ">");
   }
   static void Sample(library::Katalog& k, int n, int takte) {
     k.SampleTakte[static_cast<size_t>(n)] = takte;
@@ -440,6 +440,38 @@ TEST_F(MixdateiTest, HostileFieldsAreRefused) {
   EXPECT_FALSE(fs::exists("/tmp/absolute.wav") && platform::FileSize("/tmp/absolute.wav") == 40000);
   for (const auto& e : fs::recursive_directory_iterator(basis))
     EXPECT_EQ(e.path().string().rfind(basis + "MIXWAVES", 0), 0u) << e.path();
+}
+
+// The texts a damaged mix gives never reach the screen as they stand: names lose their control
+// bytes and are cut short, and an own sound whose path is garbage is dropped without asking
+// the user to look for it.
+TEST_F(MixdateiTest, ADamagedMixsTextsAreCleanedBeforeAnythingShowsThem) {
+  daten.Songname = "Song";
+  daten.Komponist = "Me";
+  Setzen(0, 0, 1);
+  Setzen(0, 128, 10300);
+  const std::string gut = Schreiben();
+  std::string d = gut;
+  const std::string lang = std::string(300, 'x') + "\x07\x1b[2J";
+  auto ersetzen = [&](const std::string& alt, const std::string& neu) {
+    const size_t p = d.find(Bytes().T(alt).b);
+    ASSERT_NE(p, std::string::npos) << alt;
+    d.replace(p, Bytes().T(alt).b.size(), Bytes().T(neu).b);
+  };
+  ersetzen("Song", "Bad\x01\x02" + lang);
+  ersetzen("My", "Na\nme\x7f");
+  ersetzen(wav1, std::string("/tmp/\x03\x04garbage") + std::string(690, '\x05'));
+  const Mixinhalt m = MixZerlegen(d);
+  ASSERT_EQ(m.art, Mixinhalt::Art::Mix);
+  EXPECT_EQ(m.Songname, ("Bad" + std::string(300, 'x') + "[2J").substr(0, 255));
+  ASSERT_FALSE(m.Spuren[0].empty());
+  EXPECT_EQ(m.Spuren[0].back().Name, "Name");
+  Lesen(d, ordner + "t/");
+  for (const std::string& text : Meldungen()) {
+    EXPECT_EQ(text.find("GARBAGE"), std::string::npos) << "no question about a garbage path";
+    EXPECT_EQ(text.find("<140>"), std::string::npos);
+  }
+  EXPECT_EQ(ziel_spuren[0].Anzahl, 1) << "the library sample stays, the damaged own sound is dropped";
 }
 
 TEST_F(MixdateiTest, DiskFillingWhileUnpackingStopsWithTheMessage) {

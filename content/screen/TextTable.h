@@ -187,6 +187,16 @@ inline const std::vector<TextEntry>& TextTable() {
       {297, "M_SAVE", "Save"},
       {298, "M_DONTSAVE", "Don't save"},
       {299, "M_CANCEL", "Cancel"},
+      {300, "M_FAULTDISKFULL", ". The disk is full: %s MB more are needed. Free some space or choose another drive."},
+      {301, "M_FAULTNOPERMISSION", ". You may not write in this folder: choose another one."},
+      {302, "M_FAULTNOFOLDER", ". Its folder does not exist (any more): choose another one."},
+      {303, "M_CATALOGDAMAGED1", "The sound catalogue on the medium is damaged or missing:"},
+      {304, "M_CATALOGDAMAGED2", "Copy Zelo's medium again (or make its content again), then run the setup. Nothing was installed."},
+      {305, "M_STATEFOLDER1", "There is a folder where Zelo's settings file belongs:"},
+      {306, "M_STATEFOLDER2", "Move that folder away or remove it, then run the setup again. Nothing was installed."},
+      {307, "M_STATEUNREADABLE1", "Zelo's settings file cannot be read:"},
+      {308, "M_STATEUNREADABLE2", "Check that it belongs to you and that you may read it (or remove it and run the setup again)."},
+      {309, "M_EXPORTFAILED", "The export could not be written"},
   };
   return table;
 }

@@ -138,6 +138,22 @@ TEST_F(ZubsTest, ADamagedStateFileIsKeptAsideAndTheMediumsCatalogueTakesItsPlace
   EXPECT_TRUE(d.Shown().empty());
 }
 
+TEST_F(ZubsTest, AStateFileThatCannotBeReadIsNamedAndKept) {
+  // A folder in its place reads as a file that cannot be read, for the superuser too.
+  texte_.Setzen(307, "cannot read");
+  texte_.Setzen(308, "check it");
+  texte_.Setzen(283, "no sounds");
+  platform::MakeFolders(o_.Zustandsdatei() + "/");
+  platform::ScriptedDialogs d;
+  z_.dialoge = &d;
+  Katalog k;
+  LoadZubs(k, z_, o_, "aktiv");
+  EXPECT_EQ(k.SampleName[1], "Loop") << "the program runs on the medium's catalogue";
+  ASSERT_EQ(d.Shown().size(), 1u) << "one message, not that the library is empty";
+  EXPECT_EQ(d.Shown()[0].message.prompt, "cannot read " + o_.Zustandsdatei() + "\r\ncheck it");
+  EXPECT_TRUE(std::filesystem::is_directory(o_.Zustandsdatei())) << "left as it is";
+}
+
 TEST_F(ZubsTest, AnEmptyLibraryIsTold) {
   texte_.Setzen(283, "no sounds");
   test::WriteFile(o_.Standardkatalog(), Katalogtext({}, {}));

@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/Files.h"
 #include "platform/audio/Mixer.h"
 
 namespace zelo::platform::audio {
 
-WaveWriter::WaveWriter(std::string path) : path_(std::move(path)), temp_(path_ + ".part") {
+// The file grows under a working name beside its own until it is complete; a later start
+// removes it when this run was killed.
+WaveWriter::WaveWriter(std::string path) : path_(std::move(path)), temp_(WorkingNameBeside(path_, "part")) {
   SF_INFO info{};
   info.samplerate = kSampleRate;
   info.channels = 2;

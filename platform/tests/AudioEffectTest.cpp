@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/Files.h"
 #include "platform/audio/EffectChain.h"
 #include "platform/tests/AudioProben.h"
 
@@ -398,7 +399,7 @@ TEST_F(EffectEngineTest, ARenderThatCannotBeWrittenFailsAndLeavesTheFileBefore) 
   struct stat st {};
   EXPECT_EQ(stat((home + "taken.wav").c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_NE(stat((home + "taken.wav.part").c_str(), &st), 0) << "no half-written file is left";
+  EXPECT_NE(stat(platform::WorkingNameBeside(home + "taken.wav", "part").c_str(), &st), 0) << "no half-written file is left";
 }
 
 TEST_F(EffectEngineTest, WavToTempCopiesASliceExactly) {

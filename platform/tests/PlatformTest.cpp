@@ -2,9 +2,13 @@
 // scripted dialogs, mapped files, single instance and the engine's sorter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -318,6 +322,91 @@ TEST(SafeSave, AKillAtAnyStepKeepsTheFileAndABackup) {
     EXPECT_EQ(zelo::test::ReadFile(ziel), inhalt) << "kill " << i;
     EXPECT_EQ(zelo::test::ReadFile(ziel + ".bak"), inhalt) << "kill " << i << ": the backup is gone";
   }
+  // What the killed saves were writing is removed by the next start's sweep, and only that: a
+  // user's files that look alike stay, and so does a file a running process is writing.
+  const std::vector<std::string> eigene = {"song.mix", "song.mix.bak", "notes.zelo-1-x", ".hidden", ".a.zelo-12x-b",
+                                           ".zelo-export-abc-1.wav", ("." + std::string("mine.zelo-") + "-1")};
+  for (const std::string& n : eigene)
+    if (!std::filesystem::exists(ordner + n)) zelo::test::WriteFile(ordner + n, "user");
+  const std::string laufend = zp::WorkingNameBeside(ordner + "live.mix", "abc");
+  zelo::test::WriteFile(laufend, "being written");
+  zelo::test::WriteFile(ordner + ".zelo-export-999999999-3.wav", "an export's WAV of an ended run");
+  std::filesystem::create_directories(ordner + ".dir.zelo-999999999-x");
+  zp::RemoveLeftovers(ordner);
+  std::vector<std::string> danach;
+  for (const auto& e : std::filesystem::directory_iterator(ordner)) danach.push_back(e.path().filename().string());
+  std::sort(danach.begin(), danach.end());
+  std::vector<std::string> erwartet = eigene;
+  erwartet.push_back(std::filesystem::path(laufend).filename().string());
+  erwartet.push_back(".dir.zelo-999999999-x");
+  std::sort(erwartet.begin(), erwartet.end());
+  EXPECT_EQ(danach, erwartet);
+}
+
+// Each way a save can fail has its own cause, and a full disk says how much more it needs.
+TEST(SafeSave, AFailedSaveNamesItsCause) {
+  const std::string ordner = zelo::test::FreshHome() + "causes/";
+  std::filesystem::create_directories(ordner);
+  EXPECT_TRUE(zp::WriteFileSafely(ordner + "ok.mix", "x"));
+  EXPECT_EQ(zp::LastWriteProblem().fault, zp::WriteFault::None);
+  EXPECT_FALSE(zp::WriteFileSafely(ordner + "no/such.mix", "x"));
+  EXPECT_EQ(zp::LastWriteProblem().fault, zp::WriteFault::NoFolder);
+  std::filesystem::create_directories(ordner + "taken.mix/");
+  EXPECT_FALSE(zp::WriteFileSafely(ordner + "taken.mix", "x"));
+  EXPECT_EQ(zp::LastWriteProblem().fault, zp::WriteFault::Other) << "a folder in the file's place";
+  // A sink wrapped around the file's that finds the disk full (as the program's test hull does).
+  EXPECT_FALSE(zp::WriteFileSafelyStreamed(ordner + "full.mix", zp::KeepBackup::No, [&](zp::ByteSink& s) {
+    if (!s.Write("first kB")) return false;
+    errno = ENOSPC;
+    return false;
+  }));
+  EXPECT_EQ(zp::LastWriteProblem().fault, zp::WriteFault::DiskFull);
+  EXPECT_GE(zp::LastWriteProblem().missingBytes, 1);
+  // A real disk of 1 MB, in a mount space of the test's own (skipped where none can be made):
+  // a 3 MB save fails as a full disk that lacks about the 2 MB it could not hold.
+  const pid_t kind = fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    const std::string platte = ordner + "disk/";
+    std::filesystem::create_directories(platte);
+    if (unshare(CLONE_NEWNS | (geteuid() == 0 ? 0 : CLONE_NEWUSER)) != 0 ||
+        mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", platte.c_str(), "tmpfs", 0, "size=1m") != 0)
+      _exit(77);
+    const std::string stueck(65536, 'm');
+    const bool ok = zp::WriteFileSafelyStreamed(platte + "big.mix", zp::KeepBackup::No, [&](zp::ByteSink& s) {
+      for (int i = 0; i < 48; ++i)
+        if (!s.Write(stueck)) return false;
+      return true;
+    });
+    const zp::WriteProblem p = zp::LastWriteProblem();
+    const int64_t mb = p.missingBytes >> 20;
+    int rest = 0;
+    for (const auto& e : std::filesystem::directory_iterator(platte)) rest += e.path().filename() != "";
+    _exit(!ok && p.fault == zp::WriteFault::DiskFull && mb >= 1 && mb <= 2 && rest == 0 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(kind, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) != 77) {
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a save into a full disk of 1 MB: the cause or the size it lacks is wrong";
+  }
+
+  struct Fall {
+    int err;
+    zp::WriteFault fault;
+  };
+  for (Fall f : {Fall{ENOSPC, zp::WriteFault::DiskFull}, Fall{EDQUOT, zp::WriteFault::DiskFull},
+                 Fall{EFBIG, zp::WriteFault::DiskFull}, Fall{EACCES, zp::WriteFault::NoPermission},
+                 Fall{EROFS, zp::WriteFault::NoPermission}, Fall{ENOENT, zp::WriteFault::NoFolder},
+                 Fall{EIO, zp::WriteFault::Other}})
+    EXPECT_EQ(zp::WriteFaultOf(f.err), f.fault) << f.err;
+  // Told afterwards from the folder: gone, or without the room.
+  EXPECT_EQ(zp::WriteProblemAt(ordner + "gone/x.wav", 10).fault, zp::WriteFault::NoFolder);
+  const zp::WriteProblem voll = zp::WriteProblemAt(ordner + "x.wav", int64_t{1} << 60);
+  EXPECT_EQ(voll.fault, zp::WriteFault::DiskFull);
+  EXPECT_GT(voll.missingBytes, int64_t{1} << 59);
+  EXPECT_EQ(zp::WriteProblemAt(ordner + "x.wav", 10).fault, zp::WriteFault::Other);
 }
 
 TEST(MappedFile, ReadsWritesAndGrows) {

@@ -6,8 +6,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "library/Container.h"
 #include "library/Katalog.h"
@@ -256,6 +259,49 @@ TEST_F(SetupTest, AFolderThatTakesNoFilesIsNamedAndNothingIsReportedInstalled) {
   EXPECT_EQ(Meldungen()[0], "T284 /sys/kernel/zelo/\r\nT285|T77");
   for (const std::string& m : Meldungen()) EXPECT_EQ(m.find("T16|"), std::string::npos) << m;
   EXPECT_NE(ordner_.Betriebsart, config::BetriebNormal);
+}
+
+TEST_F(SetupTest, ADamagedCatalogueOnTheMediumIsNamedAndNothingIsWritten) {
+  const std::string katalog = ordner_.Quellordner + "zub/flint20.inf";
+  const std::string gut = Lesen(katalog);
+  struct Fall {
+    const char* was;
+    std::function<void()> beschaedigen;
+  };
+  const Fall faelle[] = {
+      {"garbage", [&] { test::WriteFile(katalog, std::string(3000, '\x9c')); }},
+      {"empty", [&] { test::WriteFile(katalog, ""); }},
+      {"cut in its header", [&] { test::WriteFile(katalog, gut.substr(0, 60)); }},
+      {"missing", [&] { fs::remove(katalog); }},
+      {"a folder", [&] { fs::remove(katalog), fs::create_directories(katalog); }},
+      {"a FIFO", [&] { fs::remove(katalog), ::mkfifo(katalog.c_str(), 0644); }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    fs::remove_all(katalog);
+    fs::remove_all(ordner_.Systemordner);
+    f.beschaedigen();
+    dialoge_ = zp::ScriptedDialogs();
+    programm_ = Programm();
+    ordner_.Betriebsart = config::BetriebSetup;
+    Ausfuehren({Pfad(home_ + "arbeit"), Knopf(SetupSchritt::Weiter), Knopf(SetupSchritt::Ende)});
+    ASSERT_FALSE(Meldungen().empty());
+    EXPECT_EQ(Meldungen()[0], "T303 " + katalog + "\r\nT304|T77") << "the medium is named, not the folder";
+    EXPECT_FALSE(fs::exists(ordner_.Systemordner + "g_zelo.inf")) << "no state file is left";
+    EXPECT_NE(ordner_.Betriebsart, config::BetriebNormal);
+  }
+
+  // A folder where the state file belongs is named as what it is.
+  fs::remove_all(katalog);
+  test::WriteFile(katalog, gut);
+  fs::create_directories(ordner_.Systemordner + "g_zelo.inf/");
+  dialoge_ = zp::ScriptedDialogs();
+  programm_ = Programm();
+  ordner_.Betriebsart = config::BetriebSetup;
+  Ausfuehren({Pfad(home_ + "arbeit"), Knopf(SetupSchritt::Weiter), Knopf(SetupSchritt::Ende)});
+  ASSERT_FALSE(Meldungen().empty());
+  EXPECT_EQ(Meldungen()[0], "T305 " + ordner_.Systemordner + "g_zelo.inf\r\nT306|T77");
+  EXPECT_TRUE(fs::is_directory(ordner_.Systemordner + "g_zelo.inf")) << "the user's folder stays";
 }
 
 TEST_F(SetupTest, TheTypedPathIsCleanedAndShownWithoutItsSlash) {

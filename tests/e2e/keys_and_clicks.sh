@@ -43,7 +43,7 @@ xdotool type --delay 30 "Ada Lovelace"
 xdotool key ctrl+a
 xdotool type --delay 30 "Grace Hopper"
 xdotool key Return
-saved() { find "$HOME/zelo" -maxdepth 1 -type f -name '*.zub' ! -name '*.tmp-*' -size +0 | head -1; }
+saved() { find "$HOME/zelo" -maxdepth 1 -type f -name '*.zub' ! -name '.*' -size +0 | head -1; }
 end=$((SECONDS + deadline))
 while [ -z "$(saved)" ] && [ $SECONDS -lt $end ]; do sleep 0.2; done
 mixfile=$(saved)

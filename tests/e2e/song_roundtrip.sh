@@ -177,7 +177,7 @@ composer_field="340 688 700 30"
 name_field="340 572 700 30"
 open_save_dialog save_dialog 2
 # The dialog gives a name without a dot the chosen file type's extension.
-saved_mix() { find "$HOME/zelo" -maxdepth 1 -type f -name 'roundtrip.*' ! -name '*.tmp-*' ! -name '*.bak' -size +0 | head -1; }
+saved_mix() { find "$HOME/zelo" -maxdepth 1 -type f -name 'roundtrip.*' ! -name '.*' ! -name '*.bak' -size +0 | head -1; }
 check "[ -z \"\$(saved_mix)\" ]" "no mix file before the save"
 # The name field has the keyboard; Tab leads on to the song name and the composer. Each field is
 # seen to take its text before Tab moves on, so a lost key shows as the field it was meant for.
