@@ -103,7 +103,18 @@ TEST_F(Mixdateien, SavedThroughTheDiskMenuIsTheStartMixOfTheNextRun) {
   EXPECT_TRUE(app->QuitFlag());
   EXPECT_EQ(dialoge.Shown().size(), vorher + 1);
 
+  // What a killed run was writing beside the mix, in the working folder and in the temp folder
+  // is gone after the next start; the user's own hidden file stays.
+  const std::string arbeit = app->Ordner().Arbeitsordner, temp = app->Ordner().Tempordner;
+  const std::vector<std::string> reste = {ordner + ".first song.mix.zelo-999999999-a1b2c3",
+                                          arbeit + ".song.wav.zelo-999999999-part",
+                                          temp + ".zelo-export-999999999-1.wav"};
+  for (const std::string& r : reste) zelo::test::WriteFile(r, "left by a killed run");
+  zelo::test::WriteFile(ordner + ".notes", "the user's");
+
   NeuStarten();
+  for (const std::string& r : reste) EXPECT_FALSE(fs::exists(r)) << r;
+  EXPECT_TRUE(fs::exists(ordner + ".notes"));
   EXPECT_TRUE(Gleich(Spuren(), song));
   EXPECT_EQ(V().Disk().Mixname, "first song.mix");
   EXPECT_EQ(V().Disk().Daten.Songname, "My song");
