@@ -386,6 +386,8 @@ void Importexport::ExportBeendet(bool komplett) {
     ok = auftrag && Kodieren(titel, *auftrag);
     ausgabe = formatZiel_;
   }
+  // A coder that failed on the way says why in its error number (a full disk fills under it).
+  const int kodierfehler = auftrag && !ok && !exportAbgebrochen_ ? auftrag->Fehlernummer() : 0;
   // The coded types' WAV was the export's own, in the temp folder.
   if (format_ != Zielformat::Wav) DateiLoeschen(wav);
   letzterErfolg_ = ok;
@@ -397,7 +399,15 @@ void Importexport::ExportBeendet(bool komplett) {
     // Not the user's cancel: the file could not be written. Its folder tells why (the disk
     // filled under the coder, the folder went away or was locked meanwhile).
     const std::string endung = ausgabe.substr(std::min(ausgabe.size(), ausgabe.find_last_of('.') + 1));
-    const platform::WriteProblem p = platform::WriteProblemAt(ausgabe, dialogs::ExportGroesse(exportBytes_, endung));
+    // The export needs its own file and, when it lies on the same folder, the WAV it codes from.
+    int64_t noetig = dialogs::ExportGroesse(exportBytes_, endung);
+    if (format_ != Zielformat::Wav && platform::FolderPart(wav) == platform::FolderPart(ausgabe)) noetig += exportBytes_;
+    platform::WriteProblem p = platform::WriteProblemAt(ausgabe, noetig);
+    if (p.fault == platform::WriteFault::Other && kodierfehler != 0) {
+      p.fault = platform::WriteFaultOf(kodierfehler);
+      if (p.fault == platform::WriteFault::DiskFull)
+        p.missingBytes = std::max<int64_t>(noetig - platform::FreeBytes(platform::FolderPart(ausgabe)), 1);
+    }
     if (p.fault == platform::WriteFault::Other) {
       Melden(37, 38, platform::Icon::Exclamation);
     } else {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "io/Kodierung.h"
@@ -16,6 +17,11 @@ std::string Kodierauftrag::Fehler() const {
   return fehler_;
 }
 
+int Kodierauftrag::Fehlernummer() const {
+  std::lock_guard lock(fehlerMutex_);
+  return fehlernummer_;
+}
+
 void Kodierauftrag::Melden(int64_t teil, int64_t ganzes) {
   // 1000 means "ended" to the progress box, so a running job shows at most 999.
   int64_t promille = ganzes > 0 ? std::clamp<int64_t>(teil * 1000 / ganzes, 0, 999) : 0;
@@ -25,10 +31,14 @@ void Kodierauftrag::Melden(int64_t teil, int64_t ganzes) {
 void Kodierauftrag::Starten(Arbeit arbeit) {
   thread_ = std::thread([this, arbeit = std::move(arbeit)] {
     // The work itself answers a cancel: only it knows whether the target is already in place.
+    errno = 0;
     std::string fehler = arbeit(*this);
+    // Taken at once: the error text was made from it, and nothing after may change it.
+    const int nummer = fehler.empty() ? 0 : errno;
     {
       std::lock_guard lock(fehlerMutex_);
       fehler_ = fehler;
+      fehlernummer_ = nummer;
     }
     erfolg_.store(fehler.empty(), std::memory_order_release);
     fortschritt_.store(1000, std::memory_order_release);

@@ -41,6 +41,9 @@ class Kodierauftrag {
   void Abbrechen();
   /// Why it failed, English, one line (terminal and log); empty while running or after success.
   std::string Fehler() const;
+  /// The system's error number as the failed work left it (a full disk: ENOSPC), 0 when it
+  /// did not fail or not in a system call.
+  int Fehlernummer() const;
 
  protected:
   /// The work of a job: reports progress through `Melden`, polls `Abbruch` between blocks and
@@ -70,6 +73,7 @@ class Kodierauftrag {
   std::atomic<bool> abbrechen_{false};
   mutable std::mutex fehlerMutex_;
   std::string fehler_;
+  int fehlernummer_ = 0;
 };
 
 /// UTF-8; written as an ID3v2 tag (an empty field is left out, no tag when both are empty).

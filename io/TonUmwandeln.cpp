@@ -1,6 +1,7 @@
 // WAV to FLAC or Ogg Vorbis through libsndfile, chosen by the target's ending.
 #include <sndfile.h>
 
+#include <cerrno>
 #include <cmath>
 
 #include "io/Kodierung.h"
@@ -49,6 +50,7 @@ std::unique_ptr<Kodierauftrag> TonUmwandeln(const std::string& quelle, const std
       double q = kVorbisQualitaet;
       sf_command(neu, SFC_SET_VBR_ENCODING_QUALITY, &q, sizeof q);
     }
+    int nummer = 0;
     const auto kanaele = static_cast<size_t>(info.channels);
     std::vector<float> block(kBlockFrames * kanaele);
     std::vector<int16_t> kurz(block.size());
@@ -67,16 +69,21 @@ std::unique_ptr<Kodierauftrag> TonUmwandeln(const std::string& quelle, const std
           if (!std::isfinite(block[i])) block[i] = 0.0f;
         geschrieben = sf_writef_float(neu, block.data(), n);
       }
-      if (geschrieben != n) fehler = "cannot write '" + ziel + "': " + sf_strerror(neu);
+      if (geschrieben != n) {
+        nummer = errno;
+        fehler = "cannot write '" + ziel + "': " + sf_strerror(neu);
+      }
       gelesen += n;
       job.Melden(gelesen, info.frames);
     }
     if (fehler.empty() && sf_error(datei.get()) != SF_ERR_NO_ERROR)
       fehler = "cannot read '" + quelle + "': " + sf_strerror(datei.get());
     const bool geschlossen = sf_close(neu) == 0;
-    if (!fehler.empty()) return fehler;
+    if (!geschlossen && nummer == 0) nummer = errno;  // the coder's last block, written at the close
+    // The job takes the error number as the work leaves it: the one of the write that failed.
+    if (!fehler.empty()) return errno = nummer, fehler;
     if (job.Abbruch()) return "cancelled";
-    if (!geschlossen) return "cannot write '" + ziel + "'";
+    if (!geschlossen) return errno = nummer, "cannot write '" + ziel + "'";
     return temp.Uebernehmen(fehler) ? std::string() : fehler;
   });
   return auftrag;

@@ -255,6 +255,10 @@ TEST_F(ImportExport, AnExportTouchesOnlyTheFileTheUserNamed) {
         EXPECT_EQ(LetzteMeldung(), app->Texte()[10]);
         EXPECT_GT(danach.at(f.ziel).size(), 100000u) << f.ziel << " holds the song";
         EXPECT_EQ(Ie().LetzteAusgabe(), ordner + f.ziel);
+      } else if (wie == Wie::VollePlatte && std::string(f.ziel) == "song.mp3") {
+        // The MP3 is coded while the song renders; its own write failed (a file too large for
+        // the disk, as on a full one), and that is said.
+        EXPECT_EQ(LetzteMeldung().rfind(app->Texte()[309] + ". The disk is full", 0), 0u) << LetzteMeldung();
       } else {
         EXPECT_EQ(LetzteMeldung(), app->Texte()[37]);
       }

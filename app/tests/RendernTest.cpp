@@ -3,6 +3,9 @@
 // song rendered whole.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +148,39 @@ TEST(Rendern, EveryDamagedMixEndsItsRender) {
       EXPECT_EQ(e.path().filename().string().find(".zelo-"), std::string::npos) << e.path() << " is left";
     fs::remove(aus);
   }
+}
+
+// An MP3 render onto a disk that fills on the way: the space check before the render passes
+// (the song's WAV fits), the WAV and the MP3 beside it do not, and the failure is told as a full
+// disk with the megabytes it lacks, not as a stopped export. The disk is a 27 MB tmpfs in a
+// mount space of the child's own (skipped where none can be made).
+TEST(Rendern, ACodedRenderOntoAFullDiskSaysTheDiskIsFull) {
+  if (!fs::exists(Demo())) GTEST_SKIP() << "the kit is built without the demo song";
+  const std::string ordner = zelo::test::FreshHome() + "voll/";
+  fs::create_directories(ordner);
+  const std::string meldungen = zelo::test::FreshHome() + "stderr.txt";
+  const pid_t kind = fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    if (unshare(CLONE_NEWNS | (geteuid() == 0 ? 0 : CLONE_NEWUSER)) != 0 ||
+        mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", ordner.c_str(), "tmpfs", 0, "size=27m") != 0)
+      _exit(77);
+    const int fd = ::open(meldungen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(fd, 2);
+    const int code = Rendern(zelo::test::MediumDataFolder(), {Demo(), ordner + "song.mp3"});
+    int rest = 0;
+    for (const auto& e : fs::directory_iterator(ordner)) rest += !e.path().empty();
+    _exit(code == 1 && rest == 0 ? 0 : 10 + code);
+  }
+  int status = 0;
+  waitpid(kind, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount space of its own here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "exit 1 and nothing left on the full disk";
+  const std::string text = zelo::test::ReadFile(meldungen);
+  EXPECT_NE(text.find("The disk is full"), std::string::npos) << text;
+  EXPECT_NE(text.find("MB more are needed"), std::string::npos) << text;
 }
 
 }  // namespace
