@@ -2,7 +2,10 @@
 // back by Ctrl+Z, and offered back after a crash. The whole program in process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "app/tests/Programmsitzung.h"
 #include "arrangement/Mixdatei.h"
@@ -293,6 +296,51 @@ TEST_F(Mixdateien, CtrlZAfterADeleteBringsTheEntriesBack) {
     EXPECT_TRUE(V().MixGeaendert()) << "the restored song is not the saved file";
     V().Spuren().SampleLoeschen(0, 0);
   }
+}
+
+// Fifty damaged copies of the demo song, each opened through the open dialog: every open
+// returns, nothing the program shows holds control bytes or runs longer than a message may, and
+// the program goes on (the whole song opens afterwards as it is).
+TEST_F(Mixdateien, DamagedMixesOpenWithoutHangOrGarbage) {
+  ErsterStart();
+  const std::string demo = zelo::test::MediumDataFolder() + "../demo/demo.zub";
+  if (!fs::exists(demo)) GTEST_SKIP() << "the kit is built without the demo song";
+  const std::string gut = zelo::test::ReadFile(demo);
+  const std::string ordner = zelo::test::FreshHome() + "damaged/";
+  fs::create_directories(ordner);
+  std::mt19937 zufall(25);
+  auto oeffnen = [&](const std::string& pfad) {
+    V().Spuren().MixGeaendert = 0;
+    dateien.Antworten({pfad, "", "", false, false, {}});
+    V().Disk().MixOeffnen();
+    Abarbeiten();
+  };
+  for (int i = 0; i < 50; ++i) {
+    std::string b = gut;
+    if (i % 3 == 0) {  // bits flipped
+      for (int k = 0; k < 4; ++k) b[zufall() % b.size()] ^= static_cast<char>(1 << (zufall() % 8));
+    } else if (i % 3 == 1) {  // cut short
+      b.resize(zufall() % b.size());
+    } else {  // a 16- or 32-bit field set to -1, 0, huge or past the end
+      const int32_t werte[] = {-1, 0, 0x7FFFFFFF, static_cast<int32_t>(b.size() + 100)};
+      const int32_t v = werte[zufall() % 4];
+      std::memcpy(&b[zufall() % (b.size() - 4)], &v, i % 2 ? 4 : 2);
+    }
+    const std::string pfad = ordner + "m" + std::to_string(i) + ".zub";
+    zelo::test::WriteFile(pfad, b);
+    const size_t vorher = dialoge.Shown().size();
+    oeffnen(pfad);
+    for (size_t n = vorher; n < dialoge.Shown().size(); ++n) {
+      const std::string& text = dialoge.Shown()[n].message.prompt;
+      EXPECT_LE(text.size(), 1200u) << "mix " << i;
+      EXPECT_TRUE(std::none_of(text.begin(), text.end(),
+                               [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n'; }))
+          << "mix " << i << ": " << text;
+    }
+  }
+  oeffnen(demo);
+  EXPECT_EQ(V().Disk().Mixname, "demo.zub");
+  EXPECT_GT(Eintraege(), 0u);
 }
 
 TEST_F(Mixdateien, UndoRestoresTheTempoButNotThePitch) {
