@@ -234,13 +234,15 @@ settle 20 || true
 xdotool type --delay 30 "$work/out/halb.mb3"
 xdotool key Return
 end=$((SECONDS + deadline))
-until ls "$work/out"/halb.* >/dev/null 2>&1 || [ $SECONDS -ge $end ]; do sleep 0.05; done
+# The coder's file grows under its working name (".halb.mp3.zelo-<pid>-...") until it is done.
+halb_files() { ls -A "$work/out" | grep -q 'halb\.'; }
+until halb_files || [ $SECONDS -ge $end ]; do sleep 0.05; done
 # The box's Cancel button: the box is 400 x 150 in the middle of the 1280 x 1024 screen.
 xdotool mousemove 640 540 click 1
 close_message before_cancel cancelled
 end=$((SECONDS + deadline))
-while ls "$work/out"/halb.* >/dev/null 2>&1 && [ $SECONDS -lt $end ]; do sleep 0.2; done
-check "! ls $work/out/halb.* >/dev/null 2>&1" "Cancel in the progress box leaves no file of the export"
+while halb_files && [ $SECONDS -lt $end ]; do sleep 0.2; done
+check "! halb_files" "Cancel in the progress box leaves no file of the export"
 ls "$work/out" >"$out/files.txt"
 
 quit_by_escape
