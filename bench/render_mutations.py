@@ -19,7 +19,7 @@ import sys
 import tempfile
 import time
 
-DEADLINE = 120
+DEADLINE = int(os.environ.get("DEADLINE", "120"))
 
 
 def mutate(data: bytes, rng: random.Random) -> (bytes, str):
@@ -49,9 +49,11 @@ def main() -> int:
     rng = random.Random(int(sys.argv[4]) if len(sys.argv) > 4 else 1)
     data = open(mix, "rb").read()
     codes = collections.Counter()
-    hangs, crashes, leftovers = [], [], []
+    hangs, crashes, leftovers = [], [], []  # one line each
     longest = (0.0, "")
     work = tempfile.mkdtemp(prefix="zelo-mutations-")
+    # The mixes that hung or crashed stay for the one who looks into them.
+    keep = tempfile.mkdtemp(prefix="zelo-mutations-kept-")
     try:
         for i in range(n):
             mutated, what = mutate(data, rng)
@@ -74,10 +76,16 @@ def main() -> int:
             if rc is not None:
                 codes[rc] += 1
                 if rc < 0 or rc >= 128:
-                    crashes.append(f"{what}: {rc}")
+                    crashes.append(f"{what}: exit {rc}")
             left = sorted(set(os.listdir(folder)) - {"m.zub", "out.wav"})
-            if left:
+            # A render that was stopped at its deadline leaves what it was writing: that is the
+            # hang, not a leftover of its own.
+            if left and rc is not None:
                 leftovers.append(f"{what}: {left}")
+            if rc is None or rc < 0 or rc >= 128:
+                kept = os.path.join(keep, f"{i}.zub")
+                shutil.copy(src, kept)
+                (hangs if rc is None else crashes)[-1] += f" (kept as {kept})"
             shutil.rmtree(folder, ignore_errors=True)
             if (i + 1) % 50 == 0:
                 print(f"{i + 1} of {n} rendered", file=sys.stderr, flush=True)

@@ -217,6 +217,12 @@ void Wiedergabe::Planen() {
       const int32_t naechster = letzter ? 0 : s.Eintrag[static_cast<size_t>(i + 1)].Start;
       const int32_t ende = spuren_.HoerbaresEnde(t, i);
       if (e.Start <= geplant && ((!letzter && naechster - 1 <= geplant) || ende - 1 <= geplant)) continue;
+      if (ende <= e.Start) {
+        // Cut to nothing (only a damaged file gives that): nothing sounds, and nothing may
+        // hold the horizon at its start, or the engine would wait there for ever.
+        geplant = letzter ? e.Start : naechster - 1;
+        continue;
+      }
 
       // A sound plays up to the next entry's start or its own audible end, whichever is first.
       const double hoerbar = Rund(HoerbareBytes(e));

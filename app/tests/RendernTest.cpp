@@ -119,6 +119,7 @@ TEST(Rendern, EveryDamagedMixEndsItsRender) {
       {"track 1's entry count huge", 466, 4, 0x7FFFFFFF},
       {"the song name's length huge", 42, 2, 0x7FFF},
       {"cut after track 1's count", 470, 0, 0},
+      {"track 5's last entry cut to less than nothing", 1167, 4, 1 << 20},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);

@@ -207,6 +207,22 @@ TEST_F(SchedulerTest, TheEngineIsNeverFreedUpToASoundNotYetHandedOver) {
   }
 }
 
+// A damaged mix can cut an entry to less than nothing. Such an entry, the last of its track,
+// once held the horizon at its start: an export waited there for ever at 90 %.
+TEST_F(SchedulerTest, AnEntryCutToNothingNeitherSoundsNorHoldsTheHorizon) {
+  for (int takt = 0; takt < 8; ++takt) spuren.SampleSetzen(0, takt * 128, 2);
+  spuren.SampleSetzen(1, 0, 1);
+  const int32_t i = spuren.SampleSetzen(1, 2 * 128, 2);
+  ASSERT_GE(i, 0);
+  spuren[1].Eintrag[static_cast<size_t>(i)].SchnittEnde = 1 << 20;
+  wg.PlayInit("Normal");
+  SpielenBis(MsFuer(6 * kTakt));
+  int aufSpur1 = 0;
+  for (const auto& p : Plays()) aufSpur1 += p.kanal == 1;
+  EXPECT_EQ(aufSpur1, 1) << "the entry before it sounds once, the cut-away one never";
+  EXPECT_GE(std::get<0>(engine.Aufrufe<&Engine::APos>().back()), 6 * kTakt) << "the horizon moves on past it";
+}
+
 TEST_F(SchedulerTest, TheTransientRowNeverSoundsButIsScheduled) {
   spuren.SampleSetzen(16, 0, 7300);
   spuren.SampleSetzen(16, 256, 7300);
