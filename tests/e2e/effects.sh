@@ -127,9 +127,8 @@ record $((2 * second)) heard
 saved=$HOME/zelo/EFFECSAV
 press B_FXSAVE
 away
-end=$((SECONDS + deadline))
 # The store writes under a temporary name first: wait for the finished WAV.
-while ! ls "$saved"/*.wav >/dev/null 2>&1 && [ $SECONDS -lt $end ]; do sleep 0.2; done
+await_file "$saved/*.wav"
 first=$(ls "$saved"/*.wav 2>/dev/null | head -n 1) || true
 check "[ -n '$first' ]" "STORE writes a WAV file into EFFECSAV"
 await_change volume_on stored P_LIST "the list shows the new sample" 1px

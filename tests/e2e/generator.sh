@@ -155,8 +155,7 @@ await_sound $((2 * 302400 + 60000)) "$from" >/dev/null
 shot before_store
 press S_SYNTHREC
 away
-end=$((SECONDS + deadline))
-while ! ls "$saved"/*.wav >/dev/null 2>&1 && [ $SECONDS -lt $end ]; do sleep 0.2; done
+await_file "$saved/*.wav"
 heard=$(( ($(stat -c %s "$SDL_DISKAUDIOFILE") - from) / 4 ))
 take=$(ls "$saved"/*.wav 2>/dev/null | head -n 1) || true
 check "[ -n '$take' ]" "the second RECORD stores the take in HYPERSAV"

@@ -170,6 +170,19 @@ dismiss_unasked_box() {  # screenshot
   fi
 }
 
+# Waits until a file matching the pattern is there, at most $deadline seconds, answering a box
+# no step asked for meanwhile: a store renders while the sound runs, and on a busy machine the
+# sound-output warning can come up in the middle and hold the program until it is answered.
+await_file() {  # pattern (a glob, quoted)
+  local end=$((SECONDS + deadline))
+  until compgen -G "$1" >/dev/null; do
+    [ $SECONDS -ge $end ] && return 0
+    shot .await_file
+    dismiss_unasked_box .await_file
+    sleep 0.2
+  done
+}
+
 settle_after=1  # 0 while something moves on its own (a playing song)
 # Takes screenshot <after> until the element's rectangle differs from screenshot <before> in at
 # least pct per cent of its pixels (default 10; "<n>px" asks for n pixels), at most $deadline

@@ -34,8 +34,7 @@ cp "$out/.box.png" "$out/tempo_question.png" 2>/dev/null || true
 check "box_shown main" "the import asks whether to convert the loop at 120"
 xdotool key y
 saved=$HOME/zelo/TIMESAV
-end=$((SECONDS + deadline))
-while ! ls "$saved"/*.wav >/dev/null 2>&1 && [ $SECONDS -lt $end ]; do sleep 0.2; done
+await_file "$saved/*.wav"
 converted=$(ls "$saved"/*.wav 2>/dev/null | head -n 1) || true
 check "[ -n '$converted' ]" "Yes writes the converted loop into TIMESAV"
 [ -n "$converted" ] && check "[ $(soxi -s "$converted") -eq 151200 ]" \
